@@ -1,0 +1,106 @@
+import QtQuick
+import Kit
+import Plenvik.App
+
+// The home screen: one card centred on the page.
+Rectangle {
+    id: page
+
+    readonly property color mutedText: "#6B7F95"
+
+    color: "#EEF7FF"
+
+    DesktopHomeActions {
+        id: actions
+    }
+
+    Card {
+        id: card
+        objectName: "homeCard"
+        anchors.centerIn: parent
+        width: Math.min(520, page.width - 32)
+        padding: 36
+        radius: 22
+        color: "#FFFFFF"
+        borderColor: "#E2ECF7"
+
+        Column {
+            width: card.availableWidth
+
+            Rectangle {
+                objectName: "badge"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 90
+                height: 90
+                radius: 22
+                color: "#F8FBFF"
+                border.width: 1
+                border.color: "#E2ECF7"
+                Accessible.ignored: true
+
+                SvgIcon {
+                    objectName: "badgeGlyph"
+                    anchors.centerIn: parent
+                    width: 50
+                    height: 50
+                    source: "qrc:/plenvik/icons/school.svg"
+                    color: Product.brandColor
+                }
+            }
+
+            Item { width: 1; height: 20 }
+
+            Text {
+                objectName: "heading"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: Product.name
+                font.pixelSize: 28
+                font.weight: 800
+                color: "#17324A"
+                Accessible.role: Accessible.Heading
+            }
+
+            Item { width: 1; height: 6 }
+
+            Text {
+                objectName: "description"
+                width: parent.width
+                text: "Malaka oshirish va ta'lim monitoring platformasi"
+                font.pixelSize: 14
+                color: page.mutedText
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+            }
+
+            Item { width: 1; height: 30 }
+
+            FilledButton {
+                objectName: "openButton"
+                width: parent.width
+                glyph: "open_in_new"
+                text: "Platformani ochish"
+                containerColor: Product.brandColor
+                onClicked: actions.openPlatform()
+            }
+
+            Item { width: 1; height: 10 }
+
+            OutlinedButton {
+                objectName: "aboutButton"
+                width: parent.width
+                glyph: "info_outline"
+                text: "Ilova haqida"
+            }
+
+            Item { width: 1; height: 20 }
+
+            Text {
+                objectName: "address"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: Product.platformAddress
+                font.pixelSize: 13
+                color: page.mutedText
+            }
+        }
+    }
+}

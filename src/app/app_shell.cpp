@@ -1,0 +1,43 @@
+#include "app_shell.h"
+
+#include "desktop_app.h"
+#include "product.h"
+
+#include "kit/toolkit.h"
+#include "platform/registration.h"
+#include "platform/system_overlay.h"
+
+#include <exception>
+
+namespace plenvik {
+
+void runStartup(const StartupSteps &steps)
+{
+    try {
+        steps.registerPlatformComponents();
+    } catch (const std::exception &e) {
+        qWarning("Plenvik: the platform component UrlOpener could not be registered (%s); "
+                 "the application may not work as expected.", e.what());
+    }
+    steps.bindToolkit();
+    steps.requestOverlayStyle();
+    steps.mount();
+}
+
+int runApplication(int &argc, char **argv)
+{
+    std::unique_ptr<QGuiApplication> app;
+    std::unique_ptr<QQuickView> window;
+    runStartup({
+        .registerPlatformComponents = &platform::registerPlatformComponents,
+        .bindToolkit = [&] { app = kit::bindToolkit(argc, argv); },
+        .requestOverlayStyle = [] {
+            platform::requestSystemOverlayStyle({.statusBarColor = Product::brandColor(),
+                                                 .statusBarIconBrightness = platform::Brightness::Light});
+        },
+        .mount = [&] { window = kit::mount(DesktopApp().configuration()); },
+    });
+    return app->exec();
+}
+
+} // namespace plenvik

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+
+namespace plenvik {
+
+// The start-up sequence, step by step.
+struct StartupSteps {
+    std::function<void()> registerPlatformComponents; // may throw
+    std::function<void()> bindToolkit;
+    std::function<void()> requestOverlayStyle;
+    std::function<void()> mount;
+};
+
+// Runs the steps in order. A failed registration is reported in one line and start-up goes on;
+// the other steps' failures are not caught.
+void runStartup(const StartupSteps &steps);
+
+// Starts Plenvik and runs it until its window is closed.
+int runApplication(int &argc, char **argv);
+
+} // namespace plenvik

@@ -1,0 +1,25 @@
+#include "desktop_app.h"
+
+#include "product.h"
+
+namespace plenvik {
+
+kit::AppConfig DesktopApp::configuration() const
+{
+    return {
+        .title = Product::name(),
+        .seedColor = Product::brandColor(),
+        .fontFamily = QStringLiteral("Sora"),
+        .fontFaces = {
+            {QStringLiteral(":/plenvik/fonts/Sora-Regular.otf"), 400},
+            {QStringLiteral(":/plenvik/fonts/Sora-SemiBold.otf"), 600},
+            {QStringLiteral(":/plenvik/fonts/Sora-ExtraBold.otf"), 800},
+        },
+        .iconFonts = {QStringLiteral(":/plenvik/fonts/MaterialIcons-Regular.ttf")},
+        .locale = QLocale(QLocale::English, QLocale::UnitedStates),
+        .themeAnimationMs = 200,
+        .home = QUrl(QStringLiteral("qrc:/qt/qml/Plenvik/App/DesktopHome.qml")),
+    };
+}
+
+} // namespace plenvik

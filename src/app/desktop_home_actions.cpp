@@ -1,0 +1,29 @@
+#include "desktop_home_actions.h"
+
+#include "product.h"
+
+#include "kit/async.h"
+#include "platform/url_opener.h"
+
+#include <QUrl>
+
+namespace plenvik {
+
+void DesktopHomeActions::openPlatform()
+{
+    kit::runDetached(openWeb());
+}
+
+// Nothing is caught here: a failing opener ends the action and is reported by the toolkit.
+QCoro::Task<> DesktopHomeActions::openWeb()
+{
+    const QString address = QUrl(product::platformAddress()).toString(); // valid: checked when configured
+    platform::UrlOpener *opener = platform::UrlOpener::instance();
+    if (!opener)
+        throw platform::UrlOpenerError("opening " + address.toStdString() + ": no URL opener is registered");
+    if (!co_await opener->canOpen(address))
+        co_return;
+    co_await opener->open(address, platform::LaunchMode::ExternalApplication); // its answer changes nothing
+}
+
+} // namespace plenvik

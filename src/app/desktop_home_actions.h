@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+namespace plenvik {
+
+// The home screen's actions. Holds nothing: every press starts afresh.
+class DesktopHomeActions : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    using QObject::QObject;
+
+    // The primary button: starts opening the platform and returns at once. Presses are not
+    // guarded; each one is its own action.
+    Q_INVOKABLE void openPlatform();
+
+private:
+    static QCoro::Task<> openWeb();
+};
+
+} // namespace plenvik

@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Templates as T
+import Kit
+
+// Shared look of the Material 3 common buttons: 40 high, stadium shape, optional leading glyph,
+// a state layer in the content colour, and a focus ring while focused from the keyboard.
+T.Button {
+    id: control
+
+    property string glyph
+    property color containerColor: "transparent"
+    property color contentColor: Theme.primary
+    property color outlineColor: "transparent"
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: 40
+    leftPadding: glyph !== "" ? 16 : 24
+    rightPadding: 24
+    spacing: 8
+    font: Theme.labelLarge
+    focusPolicy: Qt.StrongFocus
+    Accessible.name: text
+
+    contentItem: Item {
+        implicitWidth: row.implicitWidth
+        implicitHeight: row.implicitHeight
+
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: control.spacing
+
+            Glyph {
+                visible: control.glyph !== ""
+                name: control.glyph
+                size: 18
+                color: control.contentColor
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                text: control.text
+                font: control.font
+                color: control.contentColor
+                anchors.verticalCenter: parent.verticalCenter
+            }
+        }
+    }
+
+    background: Rectangle {
+        implicitWidth: 64
+        implicitHeight: 40
+        radius: height / 2
+        color: control.containerColor
+        border.width: control.outlineColor.a > 0 ? 1 : 0
+        border.color: control.outlineColor
+
+        Rectangle {
+            objectName: "stateLayer"
+            anchors.fill: parent
+            radius: parent.radius
+            color: control.contentColor
+            opacity: control.pressed ? Theme.pressOpacity
+                   : control.visualFocus ? Theme.focusOpacity
+                   : control.hovered ? Theme.hoverOpacity : 0
+        }
+
+        FocusRing {
+            objectName: "focusRing"
+            visible: control.visualFocus
+            controlRadius: parent.radius
+        }
+    }
+}

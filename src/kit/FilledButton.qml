@@ -1,0 +1,7 @@
+import QtQuick
+import Kit
+
+ButtonBase {
+    containerColor: Theme.primary
+    contentColor: Theme.onPrimary
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Kit
+
+ButtonBase {
+    contentColor: Theme.primary
+    outlineColor: Theme.outline
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "color/color_scheme.h"
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QVariantAnimation>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace kit {
+
+// The application's Material 3 theme: the colour scheme generated from one seed, the type scale
+// in the application's font family, and the state-layer opacities. One per process.
+class Theme : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    Q_PROPERTY(QColor seedColor READ seedColor NOTIFY schemeChanged)
+    Q_PROPERTY(QColor primary READ primary NOTIFY schemeChanged)
+    Q_PROPERTY(QColor onPrimary READ onPrimary NOTIFY schemeChanged)
+    Q_PROPERTY(QColor secondary READ secondary NOTIFY schemeChanged)
+    Q_PROPERTY(QColor surface READ surface NOTIFY schemeChanged)
+    Q_PROPERTY(QColor onSurface READ onSurface NOTIFY schemeChanged)
+    Q_PROPERTY(QColor onSurfaceVariant READ onSurfaceVariant NOTIFY schemeChanged)
+    Q_PROPERTY(QColor surfaceContainerHigh READ surfaceContainerHigh NOTIFY schemeChanged)
+    Q_PROPERTY(QColor outline READ outline NOTIFY schemeChanged)
+    Q_PROPERTY(QColor outlineVariant READ outlineVariant NOTIFY schemeChanged)
+    Q_PROPERTY(QColor scrim READ scrim NOTIFY schemeChanged)
+
+    Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY typographyChanged)
+    Q_PROPERTY(QString iconFontFamily READ iconFontFamily NOTIFY typographyChanged)
+    Q_PROPERTY(QFont headlineSmall READ headlineSmall NOTIFY typographyChanged)
+    Q_PROPERTY(QFont bodyMedium READ bodyMedium NOTIFY typographyChanged)
+    Q_PROPERTY(QFont labelLarge READ labelLarge NOTIFY typographyChanged)
+
+    Q_PROPERTY(int animationDuration READ animationDuration CONSTANT)
+    Q_PROPERTY(qreal hoverOpacity MEMBER hoverOpacity CONSTANT)
+    Q_PROPERTY(qreal focusOpacity MEMBER focusOpacity CONSTANT)
+    Q_PROPERTY(qreal pressOpacity MEMBER pressOpacity CONSTANT)
+
+public:
+    static constexpr qreal hoverOpacity = 0.08;
+    static constexpr qreal focusOpacity = 0.12;
+    static constexpr qreal pressOpacity = 0.12;
+
+    static Theme *instance();
+    static Theme *create(QQmlEngine *, QJSEngine *);
+
+    // The first seed takes effect at once; a later change blends over animationDuration().
+    void setSeedColor(const QColor &seed);
+    // faceWeights: the weights the text family has faces for; a wanted weight takes the nearest.
+    void setFonts(const QString &text, const QList<int> &faceWeights, const QString &icons);
+    void setAnimationDuration(int ms);
+
+    QColor seedColor() const { return m_seed; }
+    const ColorScheme &scheme() const { return m_shown; }
+    QColor primary() const { return color(m_shown.primary); }
+    QColor onPrimary() const { return color(m_shown.onPrimary); }
+    QColor secondary() const { return color(m_shown.secondary); }
+    QColor surface() const { return color(m_shown.surface); }
+    QColor onSurface() const { return color(m_shown.onSurface); }
+    QColor onSurfaceVariant() const { return color(m_shown.onSurfaceVariant); }
+    QColor surfaceContainerHigh() const { return color(m_shown.surfaceContainerHigh); }
+    QColor outline() const { return color(m_shown.outline); }
+    QColor outlineVariant() const { return color(m_shown.outlineVariant); }
+    QColor scrim() const { return color(m_shown.scrim); }
+
+    QString fontFamily() const { return m_fontFamily; }
+    QString iconFontFamily() const { return m_iconFontFamily; }
+    QFont headlineSmall() const { return font(24, 400); }
+    QFont bodyMedium() const { return font(14, 400); }
+    QFont labelLarge() const { return font(14, 500); }
+    // A weight the family can render: the nearest face's, ties going to the heavier face so that
+    // emphasis survives (500 becomes 600 in a family without a Medium face).
+    int faceWeight(int wanted) const;
+    int animationDuration() const { return m_animation.duration(); }
+
+signals:
+    void schemeChanged();
+    void typographyChanged();
+
+private:
+    Theme();
+    static QColor color(Argb argb) { return QColor::fromRgba(argb); }
+    QFont font(int pixelSize, int weight) const;
+
+    QColor m_seed;
+    ColorScheme m_from, m_to, m_shown;
+    QVariantAnimation m_animation;
+    QString m_fontFamily, m_iconFontFamily;
+    QList<int> m_faceWeights;
+};
+
+// Each role's channels moved from `from` towards `to` by t (0..1).
+ColorScheme blend(const ColorScheme &from, const ColorScheme &to, double t);
+
+} // namespace kit

@@ -1,0 +1,108 @@
+#include "toolkit.h"
+
+#include "theme.h"
+
+#include <QFontDatabase>
+#include <QPalette>
+#include <QScreen>
+
+namespace kit {
+
+namespace {
+
+constexpr QSize preferredWindowSize{1280, 720};
+
+QString loadFont(const QString &file)
+{
+    const int id = QFontDatabase::addApplicationFont(file);
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (id < 0 || families.isEmpty()) {
+        qWarning("kit: the font %s could not be loaded", qPrintable(file));
+        return {};
+    }
+    return families.first();
+}
+
+// Our controls take their colours from the theme only; the palette is set as well so that
+// nothing falls back to the system's (possibly dark) colours.
+QPalette paletteFrom(const Theme &theme)
+{
+    const ColorScheme &s = theme.scheme();
+    const auto c = [](Argb argb) { return QColor::fromRgba(argb); };
+    QPalette p;
+    p.setColor(QPalette::Window, c(s.surface));
+    p.setColor(QPalette::WindowText, c(s.onSurface));
+    p.setColor(QPalette::Base, c(s.surfaceContainerLowest));
+    p.setColor(QPalette::AlternateBase, c(s.surfaceContainerLow));
+    p.setColor(QPalette::Text, c(s.onSurface));
+    p.setColor(QPalette::PlaceholderText, c(s.onSurfaceVariant));
+    p.setColor(QPalette::Button, c(s.surfaceContainer));
+    p.setColor(QPalette::ButtonText, c(s.onSurface));
+    p.setColor(QPalette::BrightText, c(s.onPrimary));
+    p.setColor(QPalette::Highlight, c(s.primary));
+    p.setColor(QPalette::HighlightedText, c(s.onPrimary));
+    p.setColor(QPalette::Link, c(s.primary));
+    p.setColor(QPalette::LinkVisited, c(s.tertiary));
+    p.setColor(QPalette::ToolTipBase, c(s.inverseSurface));
+    p.setColor(QPalette::ToolTipText, c(s.inverseOnSurface));
+    return p;
+}
+
+} // namespace
+
+std::unique_ptr<QGuiApplication> bindToolkit(int &argc, char **argv)
+{
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+void applyConfiguration(const AppConfig &config)
+{
+    QGuiApplication::setApplicationDisplayName(config.title);
+    // The one supported locale; no translations are installed, so toolkit texts stay as written.
+    QLocale::setDefault(config.locale);
+
+    QList<int> weights;
+    for (const FontFace &face : config.fontFaces) {
+        loadFont(face.file);
+        weights.append(face.weight);
+    }
+    QString iconFamily;
+    for (const QString &file : config.iconFonts)
+        iconFamily = loadFont(file);
+
+    Theme *theme = Theme::instance();
+    theme->setAnimationDuration(config.themeAnimationMs);
+    theme->setFonts(config.fontFamily, weights, iconFamily);
+    theme->setSeedColor(config.seedColor);
+
+    // Plain Text items use the application font, so it carries the family too.
+    QGuiApplication::setFont(theme->bodyMedium());
+    QGuiApplication::setPalette(paletteFrom(*theme));
+}
+
+void prepareEngine(QQmlEngine &engine)
+{
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
+std::unique_ptr<QQuickView> mount(const AppConfig &config)
+{
+    applyConfiguration(config);
+
+    auto view = std::make_unique<QQuickView>();
+    prepareEngine(*view->engine());
+    view->setTitle(config.title);
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->setColor(Theme::instance()->surface());
+    view->setSource(config.home);
+    if (view->status() != QQuickView::Ready)
+        qFatal("kit: the home page %s could not be loaded", qPrintable(config.home.toString()));
+
+    const QRect available = view->screen()->availableGeometry();
+    const QSize size = preferredWindowSize.boundedTo(available.size());
+    view->setGeometry(QRect(QPoint(), size).translated(available.center() - QRect(QPoint(), size).center()));
+    view->show();
+    return view;
+}
+
+} // namespace kit

@@ -1,0 +1,12 @@
+#include "registration.h"
+
+#include "url_opener.h"
+
+namespace platform {
+
+void registerPlatformComponents()
+{
+    UrlOpener::setInstance(createDesktopUrlOpener());
+}
+
+} // namespace platform

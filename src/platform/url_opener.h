@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <stdexcept>
+
+namespace platform {
+
+// How the opened address should be shown.
+enum class LaunchMode {
+    PlatformDefault,
+    ExternalApplication, // outside this application, in the user's default handler
+};
+
+// An operation of the URL opener could not give an answer (the system refused, a helper hung).
+class UrlOpenerError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Hands addresses to the operating system. Both operations complete on the thread that started
+// them (the UI thread) without blocking it, with a boolean or by throwing UrlOpenerError.
+class UrlOpener
+{
+public:
+    virtual ~UrlOpener() = default;
+
+    virtual QCoro::Task<bool> canOpen(QString url) = 0;
+    virtual QCoro::Task<bool> open(QString url, LaunchMode mode) = 0;
+
+    // The process-wide opener, set once at start-up; null until then.
+    static UrlOpener *instance();
+    static void setInstance(std::unique_ptr<UrlOpener> opener);
+};
+
+struct DesktopUrlOpenerLimits {
+    // A helper that does not answer in time ends the operation as a failure.
+    std::chrono::milliseconds canOpen{5000};
+    std::chrono::milliseconds open{20000};
+};
+
+// This operating system's opener (one implementation per system, chosen at build time).
+std::unique_ptr<UrlOpener> createDesktopUrlOpener(DesktopUrlOpenerLimits limits = {});
+
+} // namespace platform

@@ -1,0 +1,126 @@
+#include "kit/color/color_scheme.h"
+#include "kit/color/hct.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <QTest>
+
+using namespace kit;
+
+namespace {
+
+// "#RRGGBB" to opaque ARGB; 0 (transparent) when malformed, which no role expects.
+Argb argbFromHex(const QString &hex)
+{
+    bool ok = false;
+    const uint rgb = hex.mid(1).toUInt(&ok, 16);
+    if (!hex.startsWith(u'#') || hex.size() != 7 || !ok)
+        return 0;
+    return 0xFF000000u | rgb;
+}
+
+QString hexFromArgb(Argb argb)
+{
+    return QLatin1String("0x") + QString::number(argb, 16).toUpper().rightJustified(8, u'0');
+}
+
+} // namespace
+
+class TestColorScheme : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tonalSpotLight_data();
+    void tonalSpotLight();
+    void hctRoundTrip_data();
+    void hctRoundTrip();
+};
+
+// Reference colours from the Material colour utilities, one row per seed.
+void TestColorScheme::tonalSpotLight_data()
+{
+    QTest::addColumn<QString>("seed");
+    QTest::addColumn<QJsonObject>("expected");
+
+    QFile file(QStringLiteral(KIT_TEST_DATA_DIR "/tonal_spot_light.json"));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+
+    const QJsonArray schemes = doc.object().value(QLatin1String("schemes")).toArray();
+    QVERIFY(!schemes.isEmpty());
+    for (const QJsonValue &value : schemes) {
+        const QJsonObject row = value.toObject();
+        const QString seed = row.value(QLatin1String("seed")).toString();
+        QTest::newRow(qPrintable(seed)) << seed << row;
+    }
+}
+
+void TestColorScheme::tonalSpotLight()
+{
+    QFETCH(QString, seed);
+    QFETCH(QJsonObject, expected);
+
+    const Argb seedArgb = argbFromHex(seed);
+    QVERIFY2(seedArgb != 0, qPrintable(seed));
+
+    // The seed's HCT as the reference reports it, to 4 decimals.
+    const Hct hct = Hct::fromArgb(seedArgb);
+    constexpr double kTolerance = 5e-5;
+    const struct { const char *name; double actual; } components[] = {
+        {"hue", hct.hue()}, {"chroma", hct.chroma()}, {"tone", hct.tone()},
+    };
+    for (const auto &c : components) {
+        const double want = expected.value(QLatin1String(c.name)).toDouble(-1.0);
+        QVERIFY2(qAbs(c.actual - want) <= kTolerance,
+                 qPrintable(QStringLiteral("%1: got %2, want %3").arg(QLatin1String(c.name)).arg(c.actual, 0, 'f', 6).arg(want, 0, 'f', 4)));
+    }
+
+    // Every role, every channel including alpha; report all mismatches at once.
+    const ColorScheme scheme = tonalSpotLightScheme(seedArgb);
+    const QJsonObject roles = expected.value(QLatin1String("roles")).toObject();
+    QCOMPARE(qsizetype(roles.size()), qsizetype(colorRoles().size()));
+    QStringList mismatches;
+    for (const ColorRole &role : colorRoles()) {
+        const QString name = QString::fromLatin1(role.name.data(), qsizetype(role.name.size()));
+        const Argb want = argbFromHex(roles.value(name).toString());
+        const Argb got = scheme.*role.member;
+        if (got != want)
+            mismatches << QStringLiteral("%1: got %2, want %3").arg(name, hexFromArgb(got), hexFromArgb(want));
+    }
+    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QLatin1String("; "))));
+}
+
+// Any sRGB colour is reachable, so solving for its own hue, chroma and tone must
+// give it back (Newton's method). Colours on the sRGB cube's edges already hold
+// the most chroma their hue and tone allow, so asking for far more must land on
+// them too (the gamut-boundary bisection).
+void TestColorScheme::hctRoundTrip_data()
+{
+    QTest::addColumn<QString>("color");
+    QTest::addColumn<bool>("overshoot");
+    for (const char *color : {"#0B63F6", "#6750A4", "#00FF00", "#7F7F7F", "#010203", "#FEFDFC", "#3A5F0B"})
+        QTest::newRow(color) << QString::fromLatin1(color) << false;
+    for (const char *color : {"#FF0000", "#0000FF", "#FFFF00", "#00FFFF", "#FF00FF", "#FF8000"})
+        QTest::addRow("%s chroma 200", color) << QString::fromLatin1(color) << true;
+}
+
+void TestColorScheme::hctRoundTrip()
+{
+    QFETCH(QString, color);
+    QFETCH(bool, overshoot);
+    const Argb argb = argbFromHex(color);
+    QVERIFY(argb != 0);
+    const Hct hct = Hct::fromArgb(argb);
+    const Argb back = solveHct(hct.hue(), overshoot ? 200.0 : hct.chroma(), hct.tone());
+    QVERIFY2(back == argb, qPrintable(QStringLiteral("got %1").arg(hexFromArgb(back))));
+}
+
+QTEST_APPLESS_MAIN(TestColorScheme)
+
+#include "tst_color_scheme.moc"
