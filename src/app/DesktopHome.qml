@@ -98,6 +98,7 @@ Rectangle {
                 objectName: "address"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: Product.platformAddress
+                textFormat: Text.PlainText
                 font.pixelSize: 13
                 color: page.mutedText
             }

@@ -24,6 +24,12 @@ void runStartup(const StartupSteps &steps)
     steps.mount();
 }
 
+void requestDesktopOverlayStyle()
+{
+    platform::requestSystemOverlayStyle(
+        {.statusBarColor = Product::brandColor(), .statusBarIconBrightness = platform::Brightness::Light});
+}
+
 int runApplication(int &argc, char **argv)
 {
     std::unique_ptr<QGuiApplication> app;
@@ -31,10 +37,7 @@ int runApplication(int &argc, char **argv)
     runStartup({
         .registerPlatformComponents = &platform::registerPlatformComponents,
         .bindToolkit = [&] { app = kit::bindToolkit(argc, argv); },
-        .requestOverlayStyle = [] {
-            platform::requestSystemOverlayStyle({.statusBarColor = Product::brandColor(),
-                                                 .statusBarIconBrightness = platform::Brightness::Light});
-        },
+        .requestOverlayStyle = &requestDesktopOverlayStyle,
         .mount = [&] { window = kit::mount(DesktopApp().configuration()); },
     });
     return app->exec();

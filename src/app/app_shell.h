@@ -16,6 +16,9 @@ struct StartupSteps {
 // the other steps' failures are not caught.
 void runStartup(const StartupSteps &steps);
 
+// Plenvik's own request for the system overlay: the brand colour with light icons.
+void requestDesktopOverlayStyle();
+
 // Starts Plenvik and runs it until its window is closed.
 int runApplication(int &argc, char **argv);
 

@@ -20,7 +20,12 @@ T.Button {
     spacing: 8
     font: Theme.labelLarge
     focusPolicy: Qt.StrongFocus
+    hoverEnabled: true
     Accessible.name: text
+
+    // Space is the buttons' own key; desktop users expect Enter to activate them as well.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     contentItem: Item {
         implicitWidth: row.implicitWidth

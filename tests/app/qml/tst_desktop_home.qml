@@ -1,0 +1,251 @@
+import QtQuick
+import QtTest
+import Kit
+import Plenvik.App
+import TestSupport
+
+TestCase {
+    id: testCase
+    name: "DesktopHome"
+    width: 1280
+    height: 720
+    when: windowShown
+    visible: true // test cases are hidden by default, and so would be what they create
+
+    Component {
+        id: homeComponent
+        DesktopHome {}
+    }
+
+    function createHome(width) {
+        const home = createTemporaryObject(homeComponent, testCase, {width: width, height: 720})
+        verify(home)
+        waitForRendering(home)
+        return home
+    }
+
+    function part(home, name) {
+        const item = findChild(home, name)
+        verify(item, name)
+        return item
+    }
+
+    // An item's box in the home screen's coordinates.
+    function box(home, item) {
+        const p = item.mapToItem(home, 0, 0)
+        return {x: p.x, y: p.y, width: item.width, height: item.height, bottom: p.y + item.height}
+    }
+
+    function hex(image, x, y) {
+        const c = image.pixel(Math.round(x), Math.round(y))
+        return Qt.rgba(c.r, c.g, c.b, 1).toString()
+    }
+
+    function countPixels(image, b, colour) {
+        let n = 0
+        for (let y = Math.ceil(b.y); y < b.bottom; ++y)
+            for (let x = Math.ceil(b.x); x < b.x + b.width; ++x)
+                if (hex(image, x, y) === colour)
+                    ++n
+        return n
+    }
+
+    function textItems(item, out) {
+        if (item.lineCount !== undefined && item.font !== undefined && item.text !== undefined && item.visible)
+            out.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            textItems(item.children[i], out)
+        return out
+    }
+
+    function init() {
+        Opener.reset()
+    }
+
+    function test_layout_data() {
+        return [
+            {tag: "wide window: card 520, centred", width: 1280, card: 520},
+            {tag: "narrow window: card and buttons narrow", width: 360, card: 328},
+        ]
+    }
+
+    function test_layout(data) {
+        const home = createHome(data.width)
+        const card = box(home, part(home, "homeCard"))
+        compare(card.width, data.card)
+        fuzzyCompare(card.x, (data.width - card.width) / 2, 0.5)
+        fuzzyCompare(card.y, (720 - card.height) / 2, 0.5)
+
+        const badge = box(home, part(home, "badge"))
+        const heading = box(home, part(home, "heading"))
+        const description = box(home, part(home, "description"))
+        const open = box(home, part(home, "openButton"))
+        const about = box(home, part(home, "aboutButton"))
+        const address = box(home, part(home, "address"))
+
+        compare(badge.y - card.y, 36)
+        compare(card.bottom - address.bottom, 36)
+        compare([badge.width, badge.height], [90, 90])
+        compare(heading.y - badge.bottom, 20)
+        compare(description.y - heading.bottom, 6)
+        compare(open.y - description.bottom, 30)
+        compare(about.y - open.bottom, 10)
+        compare(address.y - about.bottom, 20)
+
+        for (const button of [open, about]) {
+            compare(button.x - card.x, 36)
+            compare(button.width, data.card - 72)
+            compare(button.height, 40)
+        }
+        for (const centred of [badge, heading, address])
+            fuzzyCompare(centred.x + centred.width / 2, card.x + card.width / 2, 0.5)
+    }
+
+    function test_descriptionWrapsCentredWhenNarrow() {
+        const wide = part(createHome(1280), "description")
+        compare(wide.lineCount, 1)
+        const narrow = part(createHome(360), "description")
+        verify(narrow.lineCount > 1, "lines: " + narrow.lineCount)
+        compare(narrow.horizontalAlignment, Text.AlignHCenter)
+        compare(narrow.width, 328 - 72)
+    }
+
+    function test_colours_data() {
+        return [{tag: "1280", width: 1280}, {tag: "360", width: 360}]
+    }
+
+    function test_colours(data) {
+        const home = createHome(data.width)
+        const image = grabImage(home)
+        const card = box(home, part(home, "homeCard"))
+        const badge = box(home, part(home, "badge"))
+        const glyph = box(home, part(home, "badgeGlyph"))
+        const open = box(home, part(home, "openButton"))
+        const about = box(home, part(home, "aboutButton"))
+        const heading = box(home, part(home, "heading"))
+
+        compare(hex(image, 3, 3), "#eef7ff", "page")
+        compare(hex(image, card.x - 3, card.y + card.height / 2), "#eef7ff", "page beside the card")
+        compare(hex(image, card.x + 12, card.y + card.height / 2), "#ffffff", "card")
+        compare(hex(image, card.x, card.y + card.height / 2), "#e2ecf7", "card border, left")
+        compare(hex(image, card.x + card.width / 2, card.y), "#e2ecf7", "card border, top")
+        compare(hex(image, card.x + card.width - 1, card.y + card.height / 2), "#e2ecf7", "card border, right")
+        compare(hex(image, badge.x + 6, badge.y + 45), "#f8fbff", "badge")
+        compare(hex(image, open.x + 24, open.y + 20), "#0b63f6", "primary fill")
+        compare(hex(image, open.x + open.width - 24, open.y + 20), "#0b63f6", "primary fill, right")
+        compare(hex(image, about.x + about.width / 2, about.y), Theme.outline.toString(), "outlined button border")
+        compare(hex(image, about.x + 24, about.y + 20), "#ffffff", "outlined button inside")
+
+        verify(countPixels(image, glyph, "#0b63f6") > 60, "badge glyph in the brand colour")
+        verify(countPixels(image, open, Theme.onPrimary.toString()) > 40, "label and glyph on the primary fill")
+        verify(countPixels(image, heading, "#17324a") > 60, "heading colour")
+        compare(part(home, "description").color, "#6b7f95")
+        compare(part(home, "address").color, "#6b7f95")
+    }
+
+    function test_everyTextUsesTheThemeFamilyWithTheDesignedFace() {
+        const home = createHome(1280)
+        const texts = textItems(home, [])
+        verify(texts.length >= 7, "text items found: " + texts.length)
+        for (const t of texts) {
+            if (t.font.family === Theme.iconFontFamily) {
+                verify(["open_in_new", "info_outline"].indexOf(t.text) >= 0, "glyph " + t.text)
+                compare(t.fontInfo.family, "Material Icons")
+                continue
+            }
+            compare(t.fontInfo.family, "Sora", t.text)
+        }
+        const faces = {heading: "ExtraBold", description: "Regular", address: "Regular"}
+        for (const name in faces)
+            compare(part(home, name).fontInfo.styleName, faces[name], name)
+        compare(part(home, "heading").font.pixelSize, 28)
+        compare(part(home, "description").font.pixelSize, 14)
+        compare(part(home, "address").font.pixelSize, 13)
+        for (const name of ["openButton", "aboutButton"]) {
+            const labels = textItems(part(home, name), []).filter(t => t.font.family === "Sora")
+            compare(labels.length, 1, name)
+            compare(labels[0].fontInfo.styleName, "SemiBold", name)
+            compare(labels[0].font.pixelSize, 14, name)
+        }
+    }
+
+    function test_texts() {
+        const home = createHome(1280)
+        compare(part(home, "heading").text, "Plenvik")
+        compare(part(home, "description").text, "Malaka oshirish va ta'lim monitoring platformasi")
+        compare(part(home, "openButton").text, "Platformani ochish")
+        compare(part(home, "aboutButton").text, "Ilova haqida")
+        compare(part(home, "address").text, Product.platformAddress)
+        compare(part(home, "address").textFormat, Text.PlainText)
+    }
+
+    function test_stateLayers_data() {
+        return [{tag: "primary", button: "openButton"}, {tag: "secondary", button: "aboutButton"}]
+    }
+
+    function test_stateLayers(data) {
+        const home = createHome(1280)
+        const button = part(home, data.button)
+        const layer = findChild(button, "stateLayer")
+        const ring = findChild(button, "focusRing")
+        compare(layer.opacity, 0)
+        compare(ring.visible, false)
+
+        mouseMove(button, 30, 20)
+        tryCompare(layer, "opacity", 0.08)
+        mousePress(button, 30, 20)
+        tryCompare(layer, "opacity", 0.12)
+        mouseRelease(button, 30, 20)
+        mouseMove(home, 2, 2)
+        tryCompare(layer, "opacity", 0)
+        compare(ring.visible, false, "no focus ring after a mouse click")
+
+        home.forceActiveFocus()
+        button.forceActiveFocus(Qt.TabFocusReason)
+        verify(ring.visible)
+        compare(layer.opacity, 0.12)
+    }
+
+    function test_keyboard() {
+        const home = createHome(1280)
+        const open = part(home, "openButton")
+        const about = part(home, "aboutButton")
+        open.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Tab)
+        verify(about.activeFocus, "Tab moves to the secondary button")
+        keyClick(Qt.Key_Backtab)
+        verify(open.activeFocus, "Shift+Tab moves back")
+        keyClick(Qt.Key_Space)
+        tryVerify(() => Opener.canOpenCalls().length === 1)
+        compare(Opener.canOpenCalls(), [Product.platformAddress])
+        keyClick(Qt.Key_Return)
+        tryVerify(() => Opener.canOpenCalls().length === 2)
+    }
+
+    function test_primaryButtonOpensTheAddressShown() {
+        const home = createHome(1280)
+        const shown = part(home, "address").text
+        mouseClick(part(home, "openButton"))
+        tryVerify(() => Opener.openCalls().length === 1)
+        compare(Opener.canOpenCalls(), [shown])
+        compare(Opener.openCalls(), [shown])
+
+        mouseDoubleClickSequence(part(home, "openButton"))
+        tryVerify(() => Opener.openCalls().length === 3, 2000, "a double click opens twice more")
+    }
+
+    function test_pressesAndTheAddressLineChangeNothingOnScreen() {
+        const home = createHome(1280)
+        const before = grabImage(home)
+        mouseClick(part(home, "address"))
+        mouseDoubleClickSequence(part(home, "address"))
+        mouseClick(part(home, "openButton"))
+        mouseClick(part(home, "openButton"))
+        tryVerify(() => Opener.openCalls().length === 2)
+        mouseMove(home, 2, 2)
+        waitForRendering(home)
+        const after = grabImage(home)
+        verify(after.equals(before), "the screen changed")
+        compare(Opener.canOpenCalls().length, 2, "the address line started nothing")
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/url_opener.h"
+
+#include <QCoroTimer>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <utility>
+
+namespace testing_support {
+
+// How one operation of the fake answers: a value or a failure, after an optional delay.
+struct FakeAnswer {
+    bool value = true;
+    QString failure; // non-empty: the operation throws UrlOpenerError with this text
+    std::chrono::milliseconds delay{0};
+};
+
+class FakeUrlOpener final : public platform::UrlOpener
+{
+public:
+    FakeAnswer canOpenAnswer;
+    FakeAnswer openAnswer;
+    QStringList canOpenCalls;
+    QList<std::pair<QString, platform::LaunchMode>> openCalls;
+
+    QCoro::Task<bool> canOpen(QString url) override
+    {
+        canOpenCalls.append(url);
+        return answer(canOpenAnswer);
+    }
+
+    QCoro::Task<bool> open(QString url, platform::LaunchMode mode) override
+    {
+        openCalls.append({url, mode});
+        return answer(openAnswer);
+    }
+
+private:
+    static QCoro::Task<bool> answer(FakeAnswer how)
+    {
+        if (how.delay.count() > 0)
+            co_await QCoro::sleepFor(how.delay);
+        if (!how.failure.isEmpty())
+            throw platform::UrlOpenerError(how.failure.toStdString());
+        co_return how.value;
+    }
+};
+
+// Makes a fresh fake the process-wide opener and returns it (owned by the registry).
+inline FakeUrlOpener *registerFakeUrlOpener()
+{
+    auto fake = std::make_unique<FakeUrlOpener>();
+    FakeUrlOpener *raw = fake.get();
+    platform::UrlOpener::setInstance(std::move(fake));
+    return raw;
+}
+
+} // namespace testing_support
+
+Q_DECLARE_METATYPE(testing_support::FakeAnswer)
