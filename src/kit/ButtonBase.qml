@@ -27,11 +27,14 @@ T.Button {
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
+    // Our content item is always used, so deferring its creation would gain nothing.
+    // qmllint disable deferred-property-id
     contentItem: Item {
-        implicitWidth: childrenRect.width
-        implicitHeight: childrenRect.height
+        implicitWidth: row.implicitWidth
+        implicitHeight: row.implicitHeight
 
         Row {
+            id: row
             anchors.centerIn: parent
             spacing: control.spacing
 
@@ -50,6 +53,7 @@ T.Button {
             }
         }
     }
+    // qmllint enable deferred-property-id
 
     background: Rectangle {
         implicitWidth: 64

@@ -98,9 +98,14 @@ std::unique_ptr<QQuickView> mount(const AppConfig &config)
     if (view->status() != QQuickView::Ready)
         qFatal("kit: the home page %s could not be loaded", qPrintable(config.home.toString()));
 
+    // The whole window, frame included, fits the screen and sits in its middle. Frame sizes are
+    // known once the native window exists (on X11 only after the window manager has taken it).
+    view->create();
+    const QMargins frame = view->frameMargins();
     const QRect available = view->screen()->availableGeometry();
-    const QSize size = preferredWindowSize.boundedTo(available.size());
-    view->setGeometry(QRect(QPoint(), size).translated(available.center() - QRect(QPoint(), size).center()));
+    const QSize size = preferredWindowSize.boundedTo(available.size().shrunkBy(frame));
+    view->resize(size);
+    view->setFramePosition(available.center() - QRect(QPoint(), size.grownBy(frame)).center());
     view->show();
     return view;
 }

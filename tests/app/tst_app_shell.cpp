@@ -9,6 +9,7 @@
 #include "platform/url_opener.h"
 
 #include <QFontInfo>
+#include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -26,6 +27,7 @@ private slots:
     void realRegistrationProvidesTheUrlOpener();
     void overlayStyleRequest();
     void configurationIsAppliedWhateverTheSystemLanguage();
+    void mountShowsTheHomeScreenInATitledCentredWindow();
     void eachDesignWeightRendersWithItsOwnFace_data();
     void eachDesignWeightRendersWithItsOwnFace();
 };
@@ -89,6 +91,29 @@ void TestAppShell::configurationIsAppliedWhateverTheSystemLanguage()
     QCOMPARE(theme->primary(), QColor(0x4A, 0x5C, 0x92));
     QCOMPARE(theme->iconFontFamily(), QStringLiteral("Material Icons"));
     QCOMPARE(theme->animationDuration(), 200);
+}
+
+void TestAppShell::mountShowsTheHomeScreenInATitledCentredWindow()
+{
+    const auto window = kit::mount(DesktopApp().configuration());
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->title(), QStringLiteral("Plenvik"));
+
+    // 1280 x 720 where it fits; the offscreen test screen is smaller, so this also shows the shrinking.
+    const QRect available = window->screen()->availableGeometry();
+    const QRect whole = window->frameGeometry();
+    QCOMPARE(window->size(), QSize(1280, 720).boundedTo(available.size().shrunkBy(window->frameMargins())));
+    QVERIFY2(available.contains(whole), "the window, frame included, fits the screen");
+    QVERIFY(qAbs(whole.center().x() - available.center().x()) <= 1);
+    QVERIFY(qAbs(whole.center().y() - available.center().y()) <= 1);
+
+    // The first frame is the home screen itself: the page colour, the card on it.
+    const auto *card = window->rootObject()->findChild<QQuickItem *>(QStringLiteral("homeCard"));
+    QVERIFY(card);
+    const QPointF inCard = card->mapToScene(QPointF(12, card->height() / 2));
+    const QImage frame = window->grabWindow();
+    QCOMPARE(QColor(frame.pixel(2, 2)), QColor(0xEE, 0xF7, 0xFF));
+    QCOMPARE(QColor(frame.pixel(inCard.toPoint())), QColor(Qt::white));
 }
 
 void TestAppShell::eachDesignWeightRendersWithItsOwnFace_data()
