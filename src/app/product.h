@@ -2,9 +2,12 @@
 
 #include "product_config.h"
 
+#include "kit/licenses.h"
+
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 namespace plenvik {
@@ -29,6 +32,7 @@ class Product : public QObject
     Q_PROPERTY(QString platformAddress READ platformAddress CONSTANT)
     Q_PROPERTY(QString legalLine READ legalLine CONSTANT)
     Q_PROPERTY(QString version READ version CONSTANT)
+    Q_PROPERTY(QVariantList licenses READ licenses CONSTANT)
 
 public:
     using QObject::QObject;
@@ -38,6 +42,8 @@ public:
     static QString platformAddress() { return product::platformAddress(); }
     static QString legalLine() { return product::legalLine(); }
     static QString version() { return product::version(); }
+    // Every component Plenvik ships, with its licence (embedded by cmake/Licenses.cmake).
+    static QVariantList licenses() { return kit::readLicenseIndex(QStringLiteral(":/plenvik/licenses/index.json")); }
 };
 
 } // namespace plenvik
