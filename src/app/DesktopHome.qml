@@ -14,6 +14,17 @@ Rectangle {
         id: actions
     }
 
+    // A new dialog on every press, from the product's values.
+    Component {
+        id: aboutDialog
+        AboutDialog {
+            applicationName: Product.name
+            applicationVersion: Product.version
+            legalLine: Product.legalLine
+            licenses: Product.licenses
+        }
+    }
+
     Card {
         id: card
         objectName: "homeCard"
@@ -86,10 +97,12 @@ Rectangle {
             Item { width: 1; height: 10 }
 
             OutlinedButton {
+                id: aboutButton
                 objectName: "aboutButton"
                 width: parent.width
                 glyph: "info_outline"
                 text: "Ilova haqida"
+                onClicked: Dialogs.show(aboutDialog, aboutButton)
             }
 
             Item { width: 1; height: 20 }

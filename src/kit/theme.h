@@ -36,6 +36,8 @@ class Theme : public QObject
     Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY typographyChanged)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily NOTIFY typographyChanged)
     Q_PROPERTY(QFont headlineSmall READ headlineSmall NOTIFY typographyChanged)
+    Q_PROPERTY(QFont titleLarge READ titleLarge NOTIFY typographyChanged)
+    Q_PROPERTY(QFont bodyLarge READ bodyLarge NOTIFY typographyChanged)
     Q_PROPERTY(QFont bodyMedium READ bodyMedium NOTIFY typographyChanged)
     Q_PROPERTY(QFont labelLarge READ labelLarge NOTIFY typographyChanged)
 
@@ -74,6 +76,8 @@ public:
     QString fontFamily() const { return m_fontFamily; }
     QString iconFontFamily() const { return m_iconFontFamily; }
     QFont headlineSmall() const { return font(24, 400); }
+    QFont titleLarge() const { return font(22, 400); }
+    QFont bodyLarge() const { return font(16, 400); }
     QFont bodyMedium() const { return font(14, 400); }
     QFont labelLarge() const { return font(14, 500); }
     // A weight the family can render: the nearest face's, ties going to the heavier face so that

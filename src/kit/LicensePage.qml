@@ -1,0 +1,108 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Templates as T
+import Kit
+
+// The toolkit's licence page: every software component the application ships, with its
+// licence's name; choosing one shows its full licence text. From the keyboard, Up and Down pick
+// a component (it takes the focus) and Enter or Space opens it.
+OverlayPage {
+    id: page
+    objectName: "licensePage"
+
+    // [{component, license, text}], as readLicenseIndex() gives them
+    property var licenses: []
+
+    title: "Licenses"
+
+    ListView {
+        id: list
+        objectName: "licenseList"
+        anchors.fill: parent
+        clip: true
+        focus: true
+        currentIndex: -1 // no row is marked until the keyboard picks one
+        boundsBehavior: Flickable.StopAtBounds
+        model: page.licenses
+        T.ScrollBar.vertical: ScrollBar {}
+
+        delegate: T.ItemDelegate {
+            id: row
+
+            required property var modelData
+            required property int index
+
+            width: ListView.view.width
+            implicitHeight: 72
+            leftPadding: 16
+            rightPadding: 24
+            focus: ListView.isCurrentItem
+            focusPolicy: Qt.NoFocus // a click opens the text; it does not mark the row
+            hoverEnabled: true
+            text: modelData.component
+            Accessible.name: modelData.component + ", " + modelData.license
+
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            onClicked: Dialogs.show(textPage, row, {title: modelData.component,
+                                                    licenseName: modelData.license,
+                                                    text: modelData.text})
+
+            contentItem: Item {
+                Column {
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.rightMargin: 40 // the chevron and a gap
+                    anchors.verticalCenter: parent.verticalCenter
+                    spacing: 2
+
+                    Text {
+                        objectName: "component"
+                        width: parent.width
+                        text: row.modelData.component
+                        font: Theme.bodyLarge
+                        color: Theme.onSurface
+                        elide: Text.ElideRight
+                    }
+                    Text {
+                        objectName: "license"
+                        width: parent.width
+                        text: row.modelData.license
+                        font: Theme.bodyMedium
+                        color: Theme.onSurfaceVariant
+                        elide: Text.ElideRight
+                    }
+                }
+                Glyph {
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: "chevron_right"
+                    color: Theme.onSurfaceVariant
+                }
+            }
+
+            background: Rectangle {
+                color: "transparent"
+
+                Rectangle {
+                    anchors.fill: parent
+                    color: Theme.onSurface
+                    opacity: row.pressed ? Theme.pressOpacity
+                           : row.activeFocus ? Theme.focusOpacity
+                           : row.hovered ? Theme.hoverOpacity : 0
+                }
+                FocusRing {
+                    objectName: "focusRing"
+                    anchors.margins: 3 // inside the row: the rows touch
+                    visible: row.activeFocus
+                    controlRadius: 4
+                }
+            }
+        }
+    }
+
+    Component {
+        id: textPage
+        LicenseTextPage {}
+    }
+}
