@@ -1,0 +1,389 @@
+import QtQuick
+import QtQuick.Templates as T
+import QtTest
+import Kit
+import Plenvik.App
+import TestSupport
+
+// The about dialog and its licence pages, reached from the real home screen.
+TestCase {
+    id: testCase
+    name: "AboutDialog"
+    width: 1280
+    height: 720
+    when: windowShown
+    visible: true
+
+    Component {
+        id: homeComponent
+        DesktopHome {}
+    }
+
+    // The kit's dialog with other values than the product's.
+    Component {
+        id: longLegalLine
+        AboutDialog {
+            applicationName: "Example"
+            applicationVersion: "2.5.1"
+            legalLine: "© 2026 Example Organisation. Distributed to the schools of the region under a site agreement."
+        }
+    }
+
+    function createHome() {
+        const home = createTemporaryObject(homeComponent, testCase, {width: testCase.width, height: testCase.height})
+        verify(home)
+        waitForRendering(home)
+        return home
+    }
+
+    function part(parent, name) {
+        const item = findChild(parent, name)
+        verify(item, name)
+        return item
+    }
+
+    // The open popup of that name (popups live in the window, not under the home screen).
+    function shown(name) {
+        let popup = null
+        tryVerify(() => (popup = findChild(testCase.Window.contentItem, name)) !== null && popup.opened,
+                  3000, name + " is open")
+        return popup
+    }
+
+    function waitGone(name) {
+        tryVerify(() => findChild(testCase.Window.contentItem, name) === null, 3000, name + " is destroyed")
+    }
+
+    function openAbout(home) {
+        mouseClick(part(home, "aboutButton"))
+        return shown("aboutDialog")
+    }
+
+    function openLicenses(home) {
+        const dialog = openAbout(home)
+        mouseClick(part(dialog.contentItem, "licensesButton"))
+        return shown("licensePage")
+    }
+
+    // A box in window coordinates.
+    function box(item) {
+        const p = item.mapToItem(null, 0, 0)
+        return {x: p.x, y: p.y, width: item.width, height: item.height, right: p.x + item.width, bottom: p.y + item.height}
+    }
+
+    function inside(b, x, y) {
+        return x >= b.x && x < b.right && y >= b.y && y < b.bottom
+    }
+
+    function pixel(image, x, y) {
+        return image.pixel(Math.round(x), Math.round(y))
+    }
+
+    function compareColour(actual, expected, what) {
+        for (const channel of ["r", "g", "b"])
+            fuzzyCompare(Math.round(actual[channel] * 255), Math.round(expected[channel] * 255), 1,
+                         what + " " + channel + ": " + actual + " vs " + expected)
+    }
+
+    function init() {
+        Opener.reset()
+        failOnWarning(/./)
+    }
+
+    // Whatever a failed test left open is closed, so that the next one starts on the home screen.
+    function cleanup() {
+        for (const name of ["licenseTextPage", "licensePage", "aboutDialog"]) {
+            const popup = findChild(testCase.Window.contentItem, name)
+            if (popup)
+                popup.close()
+            waitGone(name)
+        }
+        testCase.width = 1280
+    }
+
+    function test_opensWithTheProductsValues() {
+        const home = createHome()
+        const dialog = openAbout(home)
+        compare(part(dialog.contentItem, "title").text, "Plenvik")
+        compare(part(dialog.contentItem, "version").text, "Version 1.0.0")
+        compare(part(dialog.contentItem, "legalLine").text, Product.legalLine)
+        verify(Product.legalLine.indexOf("Plenvik") >= 0, "the legal line names the product")
+        compare(dialog.parent, testCase.T.Overlay.overlay, "placed in the window's overlay")
+        verify(dialog.modal)
+        keyClick(Qt.Key_Escape)
+    }
+
+    function test_look_data() {
+        return [
+            {tag: "wide window: as wide as its content, at least 280", windowWidth: 1280, width: 280},
+            {tag: "narrow window: narrower than 280", windowWidth: 300, width: 252},
+        ]
+    }
+
+    function test_look(data) {
+        testCase.width = data.windowWidth
+        const home = createHome()
+        const dialog = openAbout(home)
+        const content = dialog.contentItem
+        const d = box(dialog.background)
+        compare(d.width, data.width)
+        fuzzyCompare(d.x + d.width / 2, data.windowWidth / 2, 0.5)
+        fuzzyCompare(d.y + d.height / 2, testCase.height / 2, 0.5)
+
+        const title = part(content, "title")
+        const version = part(content, "version")
+        const legal = part(content, "legalLine")
+        const licenses = part(content, "licensesButton")
+        const close = part(content, "closeButton")
+        compare(box(title).x - d.x, 24, "left padding")
+        compare(box(title).y - d.y, 24, "top padding")
+        compare(d.bottom - box(close).bottom, 24, "bottom padding")
+        compare(d.right - box(close).right, 24, "actions end at the right padding")
+        compare(box(close).x - box(licenses).right, 8, "actions 8 apart")
+        compare(box(licenses).y, box(close).y)
+
+        compare(title.font.pixelSize, 24)
+        compare(title.fontInfo.family, "Sora")
+        compare(title.color, Theme.onSurface)
+        for (const body of [version, legal]) {
+            compare(body.font.pixelSize, 14, body.objectName)
+            compare(body.color, Theme.onSurfaceVariant, body.objectName)
+            compare(body.fontInfo.family, "Sora", body.objectName)
+        }
+        for (const button of [licenses, close]) {
+            compare(button.contentColor, Theme.primary, button.text)
+            compare(button.containerColor, Qt.rgba(0, 0, 0, 0), button.text)
+        }
+
+        mouseMove(home, 2, 2)
+        const image = grabImage(home)
+        const scrim = Theme.scrim
+        const page = Qt.color("#EEF7FF")
+        const dimmed = Qt.rgba(page.r * 0.68 + scrim.r * 0.32, page.g * 0.68 + scrim.g * 0.32,
+                               page.b * 0.68 + scrim.b * 0.32, 1)
+        compareColour(pixel(image, 3, 3), dimmed, "page under the scrim")
+        compareColour(pixel(image, d.x + 12, d.y + d.height / 2), Theme.surfaceContainerHigh, "container")
+        compareColour(pixel(image, d.x + 28, d.y + 4), Theme.surfaceContainerHigh, "container at the top edge")
+        compareColour(pixel(image, d.x + 2, d.y + 2), pixel(image, d.x - 3, d.y + 2), "outside the 28-px rounded corner")
+        keyClick(Qt.Key_Escape)
+    }
+
+    function test_widthFollowsContentUpTo560() {
+        const dialog = Dialogs.show(longLegalLine, testCase)
+        verify(dialog)
+        tryCompare(dialog, "opened", true)
+        compare(dialog.width, 560)
+        const legal = part(dialog.contentItem, "legalLine")
+        verify(legal.lineCount > 1, "the long line wraps: " + legal.lineCount)
+        compare(legal.width, 560 - 48)
+        dialog.close()
+        tryVerify(() => findChild(testCase.Window.contentItem, "aboutDialog") === null)
+    }
+
+    function test_modal() {
+        const home = createHome()
+        const dialog = openAbout(home)
+        const open = part(home, "openButton")
+        const about = part(home, "aboutButton")
+
+        // Tab goes round the dialog's actions and never reaches the screen underneath.
+        const actions = [part(dialog.contentItem, "licensesButton"), part(dialog.contentItem, "closeButton")]
+        for (let i = 0; i < 4; ++i) {
+            keyClick(Qt.Key_Tab)
+            verify(actions.some(a => a.activeFocus), "Tab " + i + " left the dialog's actions")
+        }
+        verify(!open.activeFocus && !about.activeFocus)
+        mouseClick(actions[1])
+        waitGone("aboutDialog")
+
+        // A click on the part of the primary button that the dialog leaves uncovered.
+        const again = openAbout(home)
+        const b = box(open)
+        const d = box(again.background)
+        const x = b.x + 10
+        const y = b.y + b.height / 2
+        verify(!inside(d, x, y), "the point is beside the dialog")
+        mouseClick(home, x, y)
+        waitGone("aboutDialog")
+        wait(50)
+        compare(Opener.canOpenCalls().length, 0, "the press reached the button underneath")
+    }
+
+    function test_closes_data() {
+        return [
+            {tag: "by its Close action", how: "action"},
+            {tag: "by Escape", how: "escape"},
+            {tag: "by a click on the barrier", how: "outside"},
+        ]
+    }
+
+    function test_closes(data) {
+        const home = createHome()
+        mouseMove(home, 2, 2)
+        const before = grabImage(home)
+        const about = part(home, "aboutButton")
+        const dialog = openAbout(home)
+        verify(!about.activeFocus, "the dialog has the focus while open")
+        if (data.how === "action")
+            mouseClick(part(dialog.contentItem, "closeButton"))
+        else if (data.how === "escape")
+            keyClick(Qt.Key_Escape)
+        else
+            mouseClick(home, 3, 3)
+        waitGone("aboutDialog")
+
+        verify(about.activeFocus, "focus is back on the button that opened it")
+        mouseMove(home, 2, 2)
+        verify(grabImage(home).equals(before), "the home screen changed")
+        compare(Opener.canOpenCalls().length, 0)
+    }
+
+    function test_focusReturnsFromTheKeyboard() {
+        const home = createHome()
+        const about = part(home, "aboutButton")
+        about.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        const dialog = shown("aboutDialog")
+        verify(part(dialog.contentItem, "closeButton").activeFocus, "Close has the focus")
+        keyClick(Qt.Key_Return)
+        waitGone("aboutDialog")
+        verify(about.activeFocus)
+        verify(about.visualFocus, "the focus ring is back")
+    }
+
+    function test_reopenShowsTheSameContent() {
+        const home = createHome()
+        const texts = []
+        let previous = null
+        for (let i = 0; i < 3; ++i) {
+            const dialog = openAbout(home)
+            verify(dialog !== previous, "a fresh dialog every time")
+            texts.push([part(dialog.contentItem, "title").text, part(dialog.contentItem, "version").text,
+                        part(dialog.contentItem, "legalLine").text, dialog.width, dialog.height])
+            mouseClick(part(dialog.contentItem, "closeButton"))
+            waitGone("aboutDialog")
+            previous = dialog
+        }
+        compare(texts[1], texts[0])
+        compare(texts[2], texts[0])
+        compare(texts[0][0], "Plenvik")
+    }
+
+    function test_licensePageListsEveryComponent() {
+        const home = createHome()
+        const page = openLicenses(home)
+        const list = part(page, "licenseList")
+        const entries = Product.licenses
+        compare(list.count, entries.length)
+        const names = entries.map(e => e.component)
+        for (const wanted of [/^Plenvik 1\.0\.0$/, /^Qt Core /, /^Qt Quick /, /^Qt Quick Templates 2 /, /^Qt SVG /,
+                              /^QCoro /, /^Sora/, /^Material Icons font$/, /^Material Design icons/])
+            verify(names.some(n => wanted.test(n)), wanted + " is listed: " + names)
+        for (let i = 0; i < entries.length; ++i) {
+            verify(entries[i].license.length > 0, entries[i].component)
+            verify(entries[i].text.length > 200, entries[i].component + ": " + entries[i].text.length + " characters")
+            list.positionViewAtIndex(i, ListView.Contain)
+            const row = list.itemAtIndex(i)
+            verify(row, "row " + i)
+            compare(part(row, "component").text, entries[i].component)
+            compare(part(row, "license").text, entries[i].license)
+        }
+        keyClick(Qt.Key_Escape)
+        keyClick(Qt.Key_Escape)
+    }
+
+    function test_licenseText_data() {
+        return [
+            {tag: "the application's own notice", component: /^Plenvik/, contains: "All rights reserved"},
+            {tag: "Qt: LGPL 3 and the GPL 3 it builds on", component: /^Qt Core/,
+             contains: "GNU LESSER GENERAL PUBLIC LICENSE", also: "GNU GENERAL PUBLIC LICENSE"},
+            {tag: "QCoro: MIT", component: /^QCoro/, contains: "Permission is hereby granted"},
+            {tag: "Sora: OFL", component: /^Sora/, contains: "SIL OPEN FONT LICENSE"},
+            {tag: "Material Icons: Apache 2.0", component: /^Material Icons/, contains: "Apache License"},
+        ]
+    }
+
+    function test_licenseText(data) {
+        const home = createHome()
+        const page = openLicenses(home)
+        const list = part(page, "licenseList")
+        const index = Product.licenses.findIndex(e => data.component.test(e.component))
+        verify(index >= 0)
+        list.positionViewAtIndex(index, ListView.Contain)
+        mouseClick(list.itemAtIndex(index))
+        const textPage = shown("licenseTextPage")
+        compare(part(textPage.contentItem, "pageTitle").text, Product.licenses[index].component)
+        compare(part(textPage.contentItem, "licenseName").text, Product.licenses[index].license)
+        const text = Product.licenses[index].text
+        compare(textPage.text, text)
+        verify(text.indexOf(data.contains) >= 0, data.contains)
+        if (data.also)
+            verify(text.indexOf(data.also) >= 0, data.also)
+
+        // The text is on screen from its start, and scrolls when it is longer than the page.
+        const shownText = part(textPage.contentItem, "licenseText")
+        const first = shownText.itemAtIndex(0)
+        verify(first && first.visible && first.text.length > 0)
+        verify(text.startsWith(first.text))
+        if (shownText.contentHeight > shownText.height) {
+            let top = shownText.contentY
+            keyClick(Qt.Key_Down)
+            verify(shownText.contentY > top, "Down scrolls")
+            top = shownText.contentY
+            mouseWheel(shownText, shownText.width / 2, shownText.height / 2, 0, -120)
+            tryVerify(() => shownText.contentY > top, 1000, "the wheel scrolls")
+        }
+        for (let i = 0; i < 3; ++i)
+            keyClick(Qt.Key_Escape)
+    }
+
+    function test_goesBack_data() {
+        return [
+            {tag: "by the back action", how: "back"},
+            {tag: "by Escape", how: "escape"},
+        ]
+    }
+
+    function test_goesBack(data) {
+        const home = createHome()
+        const page = openLicenses(home)
+        const list = part(page, "licenseList")
+        const leave = popup => data.how === "back" ? mouseClick(part(popup.contentItem, "backButton"))
+                                                    : keyClick(Qt.Key_Escape)
+
+        // From the keyboard: Down picks the first component, Return opens it.
+        verify(list.activeFocus)
+        keyClick(Qt.Key_Down)
+        compare(list.currentIndex, 0)
+        keyClick(Qt.Key_Return)
+        const textPage = shown("licenseTextPage")
+        leave(textPage)
+        waitGone("licenseTextPage")
+        verify(page.opened, "back on the list")
+        verify(list.activeFocus, "the list has the focus again")
+
+        leave(page)
+        waitGone("licensePage")
+        const dialog = findChild(testCase.Window.contentItem, "aboutDialog")
+        verify(dialog && dialog.opened, "back on the about dialog")
+        verify(dialog.modal, "modal again")
+        verify(part(dialog.contentItem, "licensesButton").activeFocus)
+        keyClick(Qt.Key_Escape)
+    }
+
+    // The dark_ru variant runs this with a Russian system language.
+    function test_toolkitTextsStayUsEnglish() {
+        const home = createHome()
+        compare(part(home, "aboutButton").text, "Ilova haqida")
+        const page = openLicenses(home)
+        compare(part(page.contentItem, "pageTitle").text, "Licenses")
+        compare(part(page.contentItem, "backButton").Accessible.name, "Back")
+        const dialog = findChild(testCase.Window.contentItem, "aboutDialog")
+        compare(part(dialog.contentItem, "licensesButton").text, "View licenses")
+        compare(part(dialog.contentItem, "closeButton").text, "Close")
+        compare(part(dialog.contentItem, "version").text, "Version 1.0.0")
+        compare(Qt.locale().name, "en_US")
+        keyClick(Qt.Key_Escape)
+        keyClick(Qt.Key_Escape)
+    }
+}
