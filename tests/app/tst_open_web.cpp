@@ -7,7 +7,10 @@
 
 using namespace plenvik;
 using namespace std::chrono_literals;
+using testing_support::answers;
+using testing_support::answersAfter;
 using testing_support::FakeAnswer;
+using testing_support::fails;
 using testing_support::registerFakeUrlOpener;
 
 class TestOpenWeb : public QObject
@@ -29,16 +32,16 @@ void TestOpenWeb::onePress_data()
     QTest::addColumn<int>("opens");
     QTest::addColumn<QString>("reported"); // the diagnostic line expected, as a pattern
 
-    QTest::newRow("can open: opens once, externally") << FakeAnswer{true} << FakeAnswer{true} << 1 << QString();
-    QTest::newRow("cannot open: nothing happens") << FakeAnswer{false} << FakeAnswer{true} << 0 << QString();
-    QTest::newRow("open answers false: ignored") << FakeAnswer{true} << FakeAnswer{false} << 1 << QString();
+    QTest::newRow("can open: opens once, externally") << answers(true) << answers(true) << 1 << QString();
+    QTest::newRow("cannot open: nothing happens") << answers(false) << answers(true) << 0 << QString();
+    QTest::newRow("open answers false: ignored") << answers(true) << answers(false) << 1 << QString();
     QTest::newRow("can-open fails: reported, not opened")
-        << FakeAnswer{true, QStringLiteral("handler service unreachable")} << FakeAnswer{true} << 0
+        << fails(QStringLiteral("handler service unreachable")) << answers(true) << 0
         << QStringLiteral("^Unhandled asynchronous error: handler service unreachable$");
     QTest::newRow("open fails: reported")
-        << FakeAnswer{true} << FakeAnswer{true, QStringLiteral("the system refused the address")} << 1
+        << answers(true) << fails(QStringLiteral("the system refused the address")) << 1
         << QStringLiteral("^Unhandled asynchronous error: the system refused the address$");
-    QTest::newRow("answers arrive later") << FakeAnswer{true, {}, 20ms} << FakeAnswer{true, {}, 20ms} << 1 << QString();
+    QTest::newRow("answers arrive later") << answersAfter(20ms) << answersAfter(20ms) << 1 << QString();
 }
 
 void TestOpenWeb::onePress()
@@ -66,8 +69,8 @@ void TestOpenWeb::onePress()
     }
 
     // Whatever happened, the next press starts afresh and works.
-    opener->canOpenAnswer = FakeAnswer{true};
-    opener->openAnswer = FakeAnswer{true};
+    opener->canOpenAnswer = answers(true);
+    opener->openAnswer = answers(true);
     actions.openPlatform();
     QTRY_COMPARE(opener->openCalls.size(), opens + 1);
     QCOMPARE(opener->canOpenCalls.size(), 2);
@@ -76,8 +79,8 @@ void TestOpenWeb::onePress()
 void TestOpenWeb::doublePressRunsTwoIndependentActions()
 {
     auto *opener = registerFakeUrlOpener();
-    opener->canOpenAnswer = FakeAnswer{true, {}, 50ms};
-    opener->openAnswer = FakeAnswer{true, {}, 50ms};
+    opener->canOpenAnswer = answersAfter(50ms);
+    opener->openAnswer = answersAfter(50ms);
 
     DesktopHomeActions actions;
     actions.openPlatform();

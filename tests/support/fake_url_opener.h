@@ -19,6 +19,28 @@ struct FakeAnswer {
     std::chrono::milliseconds delay{0};
 };
 
+inline FakeAnswer answers(bool value)
+{
+    FakeAnswer a;
+    a.value = value;
+    return a;
+}
+
+inline FakeAnswer fails(const QString &why)
+{
+    FakeAnswer a;
+    a.failure = why;
+    return a;
+}
+
+inline FakeAnswer answersAfter(std::chrono::milliseconds delay, bool value = true)
+{
+    FakeAnswer a;
+    a.value = value;
+    a.delay = delay;
+    return a;
+}
+
 class FakeUrlOpener final : public platform::UrlOpener
 {
 public:
