@@ -17,8 +17,8 @@ namespace {
 
 std::uint32_t read32(const std::vector<unsigned char> &d, std::size_t at)
 {
-    return std::uint32_t(d.at(at)) << 24 | std::uint32_t(d.at(at + 1)) << 16
-        | std::uint32_t(d.at(at + 2)) << 8 | std::uint32_t(d.at(at + 3));
+    return std::uint32_t(d.at(at)) << 24 | std::uint32_t(d.at(at + 1)) << 16 | std::uint32_t(d.at(at + 2)) << 8 |
+        std::uint32_t(d.at(at + 3));
 }
 
 std::uint16_t read16(const std::vector<unsigned char> &d, std::size_t at)
@@ -78,11 +78,11 @@ int main(int argc, char **argv)
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
-    std::vector<unsigned char> font{std::istreambuf_iterator<char>(in), {}};
+    std::vector<unsigned char> font {std::istreambuf_iterator<char>(in), {}};
     Table os2, head;
     try {
-        if (font.size() < 12 || !findTable(font, "OS/2", os2) || !findTable(font, "head", head)
-            || os2.length < 6 || head.length < 12) {
+        if (font.size() < 12 || !findTable(font, "OS/2", os2) || !findTable(font, "head", head) || os2.length < 6 ||
+            head.length < 12) {
             std::cerr << "set_font_weight: " << argv[1] << " is not an OpenType font with OS/2 and head tables\n";
             return 1;
         }

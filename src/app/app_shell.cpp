@@ -17,7 +17,8 @@ void runStartup(const StartupSteps &steps)
         steps.registerPlatformComponents();
     } catch (const std::exception &e) {
         qWarning("Plenvik: the platform component UrlOpener could not be registered (%s); "
-                 "the application may not work as expected.", e.what());
+                 "the application may not work as expected.",
+            e.what());
     }
     steps.bindToolkit();
     steps.requestOverlayStyle();

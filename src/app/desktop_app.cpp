@@ -10,11 +10,12 @@ kit::AppConfig DesktopApp::configuration() const
         .title = Product::name(),
         .seedColor = Product::brandColor(),
         .fontFamily = QStringLiteral("Sora"),
-        .fontFaces = {
-            {QStringLiteral(":/plenvik/fonts/Sora-Regular.otf"), 400},
-            {QStringLiteral(":/plenvik/fonts/Sora-SemiBold.otf"), 600},
-            {QStringLiteral(":/plenvik/fonts/Sora-ExtraBold.otf"), 800},
-        },
+        .fontFaces =
+            {
+                {QStringLiteral(":/plenvik/fonts/Sora-Regular.otf"), 400},
+                {QStringLiteral(":/plenvik/fonts/Sora-SemiBold.otf"), 600},
+                {QStringLiteral(":/plenvik/fonts/Sora-ExtraBold.otf"), 800},
+            },
         .iconFonts = {QStringLiteral(":/plenvik/fonts/MaterialIcons-Regular.ttf")},
         .locale = QLocale(QLocale::English, QLocale::UnitedStates),
         .themeAnimationMs = 200,

@@ -16,9 +16,18 @@ namespace plenvik {
 namespace product {
 inline constexpr char16_t name[] = u"Plenvik";
 inline constexpr QRgb brandColor = 0xFF0B63F6;
-inline QString platformAddress() { return QString::fromUtf16(config::platformAddress); }
-inline QString legalLine() { return QString::fromUtf16(config::legalLine); }
-inline QString version() { return QString::fromLatin1(config::version); }
+inline QString platformAddress()
+{
+    return QString::fromUtf16(config::platformAddress);
+}
+inline QString legalLine()
+{
+    return QString::fromUtf16(config::legalLine);
+}
+inline QString version()
+{
+    return QString::fromLatin1(config::version);
+}
 } // namespace product
 
 // The same values for QML.

@@ -17,13 +17,13 @@ struct FontFace {
 // What an application tells the toolkit about itself; the toolkit keeps it for the window's life.
 struct AppConfig {
     QString title;
-    QColor seedColor;          // the colour scheme is generated from it (light tonal spot)
-    QString fontFamily;        // for all text
+    QColor seedColor; // the colour scheme is generated from it (light tonal spot)
+    QString fontFamily; // for all text
     QList<FontFace> fontFaces; // the family's faces, loaded before the first frame
-    QStringList iconFonts;     // glyph fonts (resource paths)
-    QLocale locale;            // the only supported locale
+    QStringList iconFonts; // glyph fonts (resource paths)
+    QLocale locale; // the only supported locale
     int themeAnimationMs = 200;
-    QUrl home;                 // the QML file of the home page
+    QUrl home; // the QML file of the home page
 };
 
 } // namespace kit

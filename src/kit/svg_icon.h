@@ -33,7 +33,7 @@ signals:
 
 private:
     QUrl m_source;
-    QColor m_color{Qt::black};
+    QColor m_color {Qt::black};
     QSvgRenderer m_renderer;
 };
 

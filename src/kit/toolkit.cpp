@@ -10,7 +10,7 @@ namespace kit {
 
 namespace {
 
-constexpr QSize preferredWindowSize{1280, 720};
+constexpr QSize preferredWindowSize {1280, 720};
 
 QString loadFont(const QString &file)
 {

@@ -10,10 +10,10 @@
 namespace platform {
 
 struct ChildResult {
-    bool started = false;  // false: the program could not be run at all
-    bool exited = false;   // false: it crashed or was killed
+    bool started = false; // false: the program could not be run at all
+    bool exited = false; // false: it crashed or was killed
     int exitCode = -1;
-    QByteArray output;     // standard output
+    QByteArray output; // standard output
 };
 
 // Runs a program asynchronously, arguments passed as they are (no shell), and waits at most

@@ -39,8 +39,8 @@ public:
 
 struct DesktopUrlOpenerLimits {
     // A helper that does not answer in time ends the operation as a failure.
-    std::chrono::milliseconds canOpen{5000};
-    std::chrono::milliseconds open{20000};
+    std::chrono::milliseconds canOpen {5000};
+    std::chrono::milliseconds open {20000};
 };
 
 // This operating system's opener (one implementation per system, chosen at build time).

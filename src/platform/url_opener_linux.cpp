@@ -5,7 +5,6 @@
 
 #include <QStandardPaths>
 
-
 namespace platform {
 
 namespace {
@@ -18,7 +17,7 @@ namespace {
 class XdgUrlOpener final : public UrlOpener
 {
 public:
-    explicit XdgUrlOpener(DesktopUrlOpenerLimits limits) : m_limits(limits) {}
+    explicit XdgUrlOpener(DesktopUrlOpenerLimits limits) : m_limits(limits) { }
 
     QCoro::Task<bool> canOpen(QString url) override
     {
@@ -28,10 +27,10 @@ public:
         const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
         if (xdgMime.isEmpty())
             co_return false;
-        const QStringList query{QStringLiteral("query"), QStringLiteral("default"),
-                                QStringLiteral("x-scheme-handler/https")};
+        const QStringList query {
+            QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/https")};
         const ChildResult answer = co_await runChild(xdgMime, query, m_limits.canOpen);
-        co_return answer.started && answer.exited && answer.exitCode == 0 && !answer.output.trimmed().isEmpty();
+        co_return answer.started &&answer.exited &&answer.exitCode == 0 && !answer.output.trimmed().isEmpty();
     }
 
     QCoro::Task<bool> open(QString url, LaunchMode mode) override
@@ -40,11 +39,11 @@ public:
         const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
         if (xdgOpen.isEmpty())
             fail("xdg-open is not on PATH");
-        const QStringList arguments{url}; // the address alone, never through a shell
+        const QStringList arguments {url}; // the address alone, never through a shell
         const ChildResult result = co_await runChild(xdgOpen, arguments, m_limits.open);
         if (!result.started)
             fail("xdg-open could not be started");
-        co_return result.exited && result.exitCode == 0;
+        co_return result.exited &&result.exitCode == 0;
     }
 
 private:

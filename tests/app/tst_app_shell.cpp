@@ -42,14 +42,15 @@ void TestAppShell::stepsRunInOrder()
         .requestOverlayStyle = [&] { ran << "overlay"; },
         .mount = [&] { ran << "mount"; },
     });
-    QCOMPARE(ran, (QStringList{"register", "bind", "overlay", "mount"}));
+    QCOMPARE(ran, (QStringList {"register", "bind", "overlay", "mount"}));
 }
 
 void TestAppShell::failedRegistrationIsReportedAndStartUpGoesOn()
 {
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
-        "^Plenvik: the platform component UrlOpener could not be registered \\(no shell service\\); "
-        "the application may not work as expected\\.$")));
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(
+            QStringLiteral("^Plenvik: the platform component UrlOpener could not be registered \\(no shell service\\); "
+                           "the application may not work as expected\\.$")));
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     QStringList ran;
     runStartup({
@@ -58,7 +59,7 @@ void TestAppShell::failedRegistrationIsReportedAndStartUpGoesOn()
         .requestOverlayStyle = [&] { ran << "overlay"; },
         .mount = [&] { ran << "mount"; },
     });
-    QCOMPARE(ran, (QStringList{"bind", "overlay", "mount"}));
+    QCOMPARE(ran, (QStringList {"bind", "overlay", "mount"}));
 }
 
 void TestAppShell::realRegistrationProvidesTheUrlOpener()

@@ -9,8 +9,8 @@ using namespace plenvik;
 using namespace std::chrono_literals;
 using testing_support::answers;
 using testing_support::answersAfter;
-using testing_support::FakeAnswer;
 using testing_support::fails;
+using testing_support::FakeAnswer;
 using testing_support::registerFakeUrlOpener;
 
 class TestOpenWeb : public QObject
@@ -59,7 +59,7 @@ void TestOpenWeb::onePress()
 
     DesktopHomeActions actions;
     actions.openPlatform();
-    QTRY_COMPARE(opener->canOpenCalls, QStringList{Product::platformAddress()});
+    QTRY_COMPARE(opener->canOpenCalls, QStringList {Product::platformAddress()});
     QTRY_COMPARE(opener->openCalls.size(), opens);
     QTest::qWait(open.delay.count() + 20); // the action has ended; a stray second open would show
     QCOMPARE(opener->openCalls.size(), opens);
@@ -94,7 +94,7 @@ void TestOpenWeb::withoutAnOpenerTheFailureIsReported()
 {
     platform::UrlOpener::setInstance(nullptr);
     QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("^Unhandled asynchronous error: .*no URL opener is registered$")));
+        QRegularExpression(QStringLiteral("^Unhandled asynchronous error: .*no URL opener is registered$")));
     DesktopHomeActions actions;
     actions.openPlatform();
 }

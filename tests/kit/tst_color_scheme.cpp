@@ -72,13 +72,21 @@ void TestColorScheme::tonalSpotLight()
     // The seed's HCT as the reference reports it, to 4 decimals.
     const Hct hct = Hct::fromArgb(seedArgb);
     constexpr double kTolerance = 5e-5;
-    const struct { const char *name; double actual; } components[] = {
-        {"hue", hct.hue()}, {"chroma", hct.chroma()}, {"tone", hct.tone()},
+    const struct {
+        const char *name;
+        double actual;
+    } components[] = {
+        {"hue", hct.hue()},
+        {"chroma", hct.chroma()},
+        {"tone", hct.tone()},
     };
     for (const auto &c : components) {
         const double want = expected.value(QLatin1String(c.name)).toDouble(-1.0);
         QVERIFY2(qAbs(c.actual - want) <= kTolerance,
-                 qPrintable(QStringLiteral("%1: got %2, want %3").arg(QLatin1String(c.name)).arg(c.actual, 0, 'f', 6).arg(want, 0, 'f', 4)));
+            qPrintable(QStringLiteral("%1: got %2, want %3")
+                           .arg(QLatin1String(c.name))
+                           .arg(c.actual, 0, 'f', 6)
+                           .arg(want, 0, 'f', 4)));
     }
 
     // Every role, every channel including alpha; report all mismatches at once.

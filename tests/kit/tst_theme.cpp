@@ -23,12 +23,12 @@ void TestTheme::faceWeight_data()
     QTest::addColumn<int>("wanted");
     QTest::addColumn<int>("used");
 
-    const QList<int> sora{400, 600, 800};
+    const QList<int> sora {400, 600, 800};
     QTest::newRow("exact face") << sora << 800 << 800;
     QTest::newRow("medium without a medium face takes the heavier neighbour") << sora << 500 << 600;
     QTest::newRow("bold between semibold and extrabold goes heavier") << sora << 700 << 800;
     QTest::newRow("below the lightest face") << sora << 100 << 400;
-    QTest::newRow("no faces known keeps the wish") << QList<int>{} << 500 << 500;
+    QTest::newRow("no faces known keeps the wish") << QList<int> {} << 500 << 500;
 }
 
 void TestTheme::faceWeight()

@@ -27,7 +27,8 @@ public:
         m_savedPath = qgetenv("PATH");
         QDir(m_dir.path()).mkdir(QStringLiteral("tools"));
         for (const char *tool : {"dirname", "sleep"})
-            QFile::link(QStringLiteral("/usr/bin/") + QLatin1String(tool), m_dir.filePath(QStringLiteral("tools/") + QLatin1String(tool)));
+            QFile::link(QStringLiteral("/usr/bin/") + QLatin1String(tool),
+                m_dir.filePath(QStringLiteral("tools/") + QLatin1String(tool)));
         qputenv("PATH", QFile::encodeName(m_dir.path() + u':' + m_dir.filePath(QStringLiteral("tools"))));
     }
     ~FakeXdg() { qputenv("PATH", m_savedPath); }
@@ -93,7 +94,8 @@ void TestXdgUrlOpener::canOpen()
 
     FakeXdg xdg;
     if (!xdgMime.isNull())
-        xdg.script(QStringLiteral("xdg-mime"), "[ \"$*\" = 'query default x-scheme-handler/https' ] || exit 9\n" + xdgMime);
+        xdg.script(
+            QStringLiteral("xdg-mime"), "[ \"$*\" = 'query default x-scheme-handler/https' ] || exit 9\n" + xdgMime);
     if (xdgOpenPresent)
         xdg.script(QStringLiteral("xdg-open"), recordArguments);
 

@@ -10,8 +10,8 @@ namespace testing_support {
 
 namespace detail {
 template<typename T>
-QCoro::Task<> collect(QCoro::Task<T> task, std::optional<T> *value, std::exception_ptr *error, bool *done,
-                      QEventLoop *loop)
+QCoro::Task<> collect(
+    QCoro::Task<T> task, std::optional<T> *value, std::exception_ptr *error, bool *done, QEventLoop *loop)
 {
     try {
         *value = co_await std::move(task);

@@ -16,7 +16,7 @@ namespace testing_support {
 struct FakeAnswer {
     bool value = true;
     QString failure; // non-empty: the operation throws UrlOpenerError with this text
-    std::chrono::milliseconds delay{0};
+    std::chrono::milliseconds delay {0};
 };
 
 inline FakeAnswer answers(bool value)

@@ -97,7 +97,7 @@ constexpr bool rolesInDeclarationOrder()
 static_assert(rolesInDeclarationOrder());
 
 constexpr std::array<ColorRole, kRoleCount> kRoles = [] {
-    std::array<ColorRole, kRoleCount> roles{};
+    std::array<ColorRole, kRoleCount> roles {};
     for (std::size_t i = 0; i < kRoleCount; ++i)
         roles[i] = {kLightRoles[i].name, kLightRoles[i].member};
     return roles;
@@ -114,12 +114,18 @@ struct TonalSpotPalettes {
     const TonalPalette &operator[](Palette p) const
     {
         switch (p) {
-        case Palette::Primary: return primary;
-        case Palette::Secondary: return secondary;
-        case Palette::Tertiary: return tertiary;
-        case Palette::Neutral: return neutral;
-        case Palette::NeutralVariant: return neutralVariant;
-        case Palette::Error: return error;
+        case Palette::Primary:
+            return primary;
+        case Palette::Secondary:
+            return secondary;
+        case Palette::Tertiary:
+            return tertiary;
+        case Palette::Neutral:
+            return neutral;
+        case Palette::NeutralVariant:
+            return neutralVariant;
+        case Palette::Error:
+            return error;
         }
         return primary;
     }

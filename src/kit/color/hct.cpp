@@ -130,7 +130,7 @@ ViewingConditions makeDefaultViewingConditions()
     const double gW = whiteCones[1];
     const double bW = whiteCones[2];
 
-    ViewingConditions vc{};
+    ViewingConditions vc {};
     const double f = 0.8 + surround / 10.0;
     vc.c = f >= 0.9 ? lerp(0.59, 0.69, (f - 0.9) * 10.0) : lerp(0.525, 0.59, (f - 0.8) * 10.0);
     vc.nc = f;
@@ -148,7 +148,7 @@ ViewingConditions makeDefaultViewingConditions()
     vc.nbb = 0.725 / std::pow(vc.n, 0.2);
     vc.ncb = vc.nbb;
 
-    Vec3 whiteAdapted{};
+    Vec3 whiteAdapted {};
     for (int i = 0; i < 3; ++i) {
         const double factor = std::pow((vc.fl * vc.rgbD[i] * whiteCones[i]) / 100.0, kAdaptationExponent);
         whiteAdapted[i] = (kAdaptationScale * factor) / (factor + kAdaptationConstant);
@@ -223,6 +223,7 @@ constexpr Mat3 kLinearFromScaledDiscount = {{
 // Linear values (0..100) halfway between consecutive sRGB channel values:
 // kCriticalPlanes[i] lies between channel i and i + 1. Stored rather than
 // computed because several entries differ from linearized(i + 0.5) in the last bit.
+// clang-format off
 constexpr std::array<double, 255> kCriticalPlanes = {
     0.015176349177441876, 0.045529047532325624, 0.07588174588720938, 0.10623444424209313, 0.13658714259697685,
     0.16693984095186062, 0.19729253930674434, 0.2276452376616281, 0.2579979360165119, 0.28835063437139563,
@@ -276,6 +277,7 @@ constexpr std::array<double, 255> kCriticalPlanes = {
     91.73345337380438, 92.58406282226491, 93.43925555268066, 94.29903859396902, 95.16341895893969,
     96.03240364439274, 96.9059996312159, 97.78421388448044, 98.6670533535366, 99.55452497210776,
 };
+// clang-format on
 
 // Newton's method on J for a colour inside the gamut. Empty when an iterate
 // leaves the cube or it does not settle; the caller then walks the boundary.
@@ -312,8 +314,8 @@ std::optional<Argb> solveByJ(double hueRadians, double chroma, double y)
 
         if (linear[0] < 0 || linear[1] < 0 || linear[2] < 0)
             return std::nullopt;
-        const double fnj = kYFromLinearSrgb[0] * linear[0] + kYFromLinearSrgb[1] * linear[1]
-                + kYFromLinearSrgb[2] * linear[2];
+        const double fnj =
+            kYFromLinearSrgb[0] * linear[0] + kYFromLinearSrgb[1] * linear[1] + kYFromLinearSrgb[2] * linear[2];
         if (fnj <= 0)
             return std::nullopt;
 
@@ -362,7 +364,7 @@ std::optional<Vec3> edgeCrossing(double y, int n)
     const double first = n % 4 <= 1 ? 0.0 : 100.0;
     const double second = n % 2 == 0 ? 0.0 : 100.0;
 
-    Vec3 point{};
+    Vec3 point {};
     double along = 0;
     if (n < 4) {
         along = (y - first * kG - second * kB) / kR;
@@ -388,7 +390,7 @@ struct Segment {
 // the target hue.
 Segment bracketHue(double y, double targetHue)
 {
-    Segment segment{};
+    Segment segment {};
     double leftHue = 0.0;
     double rightHue = 0.0;
     bool initialized = false;
@@ -433,8 +435,8 @@ Vec3 pointAt(const Vec3 &source, double value, const Vec3 &target, int axis)
 double channelOf(double linear)
 {
     const double normalized = linear / 100.0;
-    const double encoded = normalized <= 0.0031308 ? normalized * 12.92
-                                                   : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
+    const double encoded =
+        normalized <= 0.0031308 ? normalized * 12.92 : 1.055 * std::pow(normalized, 1.0 / 2.4) - 0.055;
     return encoded * 255.0;
 }
 
@@ -537,7 +539,7 @@ Cam16 cam16FromArgb(Argb argb)
     const Vec3 linear = {linearized((argb >> 16) & 0xFF), linearized((argb >> 8) & 0xFF), linearized(argb & 0xFF)};
     const Vec3 cones = multiply(kCam16FromXyz, multiply(kXyzFromLinearSrgb, linear));
 
-    Vec3 adapted{};
+    Vec3 adapted {};
     for (int i = 0; i < 3; ++i)
         adapted[i] = compress((vc.fl * (vc.rgbD[i] * cones[i])) / 100.0);
     const Opponent o = opponent(adapted);
@@ -570,8 +572,7 @@ Argb solveHct(double hue, double chroma, double tone)
     return argbFromLinear(boundaryAtHue(y, hueRadians));
 }
 
-Hct::Hct(Argb argb)
-    : m_argb(argb)
+Hct::Hct(Argb argb) : m_argb(argb)
 {
     const Cam16 cam = cam16FromArgb(argb);
     m_hue = cam.hue;

@@ -21,9 +21,9 @@ double lstarFromArgb(Argb argb);
 Argb argbFromLstar(double lstar);
 
 struct Cam16 {
-    double hue = 0;    // degrees, 0..360
+    double hue = 0; // degrees, 0..360
     double chroma = 0;
-    double j = 0;      // lightness
+    double j = 0; // lightness
 };
 
 // CAM16 appearance of an sRGB colour under the default viewing conditions.
@@ -33,7 +33,8 @@ Cam16 cam16FromArgb(Argb argb);
 // requested one: chroma is lowered to the gamut limit when it cannot be reached.
 Argb solveHct(double hue, double chroma, double tone);
 
-class Hct {
+class Hct
+{
 public:
     static Hct fromArgb(Argb argb);
     // Solves for an sRGB colour; hue() etc. then describe that colour, not the request.

@@ -25,11 +25,7 @@ Argb average(Argb a, Argb b)
 
 } // namespace
 
-TonalPalette::TonalPalette(double hue, double chroma)
-    : m_hue(hue)
-    , m_chroma(chroma)
-{
-}
+TonalPalette::TonalPalette(double hue, double chroma) : m_hue(hue), m_chroma(chroma) { }
 
 Argb TonalPalette::tone(double tone) const
 {

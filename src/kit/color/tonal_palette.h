@@ -6,7 +6,8 @@ namespace kit {
 
 // Colours of one hue and chroma across tones 0 (black) to 100 (white).
 // Chroma is lowered where a tone cannot reach it in sRGB.
-class TonalPalette {
+class TonalPalette
+{
 public:
     TonalPalette(double hue, double chroma);
 
