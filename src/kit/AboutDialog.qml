@@ -13,7 +13,7 @@ T.Popup {
     property string applicationName
     property string applicationVersion
     property string legalLine
-    // [{component, license, text}], as readLicenseIndex() gives them
+    // [{component, license, files}], as readLicenseIndex() gives them
     property var licenses: []
 
     // Wide enough for its content, within the basic dialog's 280..560 and the window.

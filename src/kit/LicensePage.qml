@@ -10,7 +10,7 @@ OverlayPage {
     id: page
     objectName: "licensePage"
 
-    // [{component, license, text}], as readLicenseIndex() gives them
+    // [{component, license, files}], as readLicenseIndex() gives them
     property var licenses: []
 
     title: "Licenses"
@@ -46,7 +46,7 @@ OverlayPage {
             Keys.onEnterPressed: clicked()
             onClicked: Dialogs.show(textPage, row, {title: modelData.component,
                                                     licenseName: modelData.license,
-                                                    text: modelData.text})
+                                                    text: LicenseTexts.read(modelData.files)})
 
             contentItem: Item {
                 Column {

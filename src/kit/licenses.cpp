@@ -42,16 +42,24 @@ QVariantList readLicenseIndex(const QString &indexPath)
     QVariantList entries;
     for (const QJsonValue &value : index.array()) {
         const QJsonObject entry = value.toObject();
-        QStringList texts;
+        QStringList files;
         for (const QJsonValue &text : entry.value(u"texts").toArray())
-            texts << readText(dir + u'/' + text.toString());
+            files << dir + u'/' + text.toString();
         entries << QVariantMap {
             {QStringLiteral("component"), entry.value(u"component").toString()},
             {QStringLiteral("license"), entry.value(u"license").toString()},
-            {QStringLiteral("text"), texts.join(u"\n\n")},
+            {QStringLiteral("files"), files},
         };
     }
     return entries;
+}
+
+QString licenseText(const QStringList &files)
+{
+    QStringList texts;
+    for (const QString &file : files)
+        texts << readText(file);
+    return texts.join(u"\n\n");
 }
 
 } // namespace kit

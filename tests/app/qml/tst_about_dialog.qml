@@ -281,7 +281,8 @@ TestCase {
             verify(names.some(n => wanted.test(n)), wanted + " is listed: " + names)
         for (let i = 0; i < entries.length; ++i) {
             verify(entries[i].license.length > 0, entries[i].component)
-            verify(entries[i].text.length > 200, entries[i].component + ": " + entries[i].text.length + " characters")
+            const text = LicenseTexts.read(entries[i].files)
+            verify(text.length > 200, entries[i].component + ": " + text.length + " characters")
             list.positionViewAtIndex(i, ListView.Contain)
             const row = list.itemAtIndex(i)
             verify(row, "row " + i)
@@ -314,7 +315,7 @@ TestCase {
         const textPage = shown("licenseTextPage")
         compare(part(textPage.contentItem, "pageTitle").text, Product.licenses[index].component)
         compare(part(textPage.contentItem, "licenseName").text, Product.licenses[index].license)
-        const text = Product.licenses[index].text
+        const text = LicenseTexts.read(Product.licenses[index].files)
         compare(textPage.text, text)
         verify(text.indexOf(data.contains) >= 0, data.contains)
         if (data.also)
