@@ -1,0 +1,81 @@
+// Runs the shell calls the way the URL opener does, on a worker thread with its own COM
+// apartment, and checks their answers against what the Wine prefix has been set up to hold.
+// Usage: tst_win32_shell associated|unassociated URL...
+
+#include "win32_shell.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+int failures = 0;
+
+void check(bool ok, const char *what, const std::string &detail = {})
+{
+    if (!ok) {
+        std::fprintf(stderr, "FAIL: %s %s\n", what, detail.c_str());
+        ++failures;
+    }
+}
+
+void checkWideConversion()
+{
+    using platform::win32::toWide;
+    struct Case {
+        const char *utf8;
+        std::wstring wide;
+    };
+    const Case cases[] = {
+        {"", L""}, {"https://plenvik.uz", L"https://plenvik.uz"},
+        {"ta\xCA\xBClim", L"ta\u02BClim"}, // U+02BC, two bytes in UTF-8
+        {"\xF0\x9F\x8E\x93", std::wstring {L'\xD83C', L'\xDF93'}}, // outside the BMP: a surrogate pair
+    };
+    for (const Case &c : cases)
+        check(toWide(c.utf8) == c.wide, "toWide", c.utf8);
+
+    bool threw = false;
+    try {
+        toWide("\xC3");
+    } catch (const std::system_error &) {
+        threw = true;
+    }
+    check(threw, "toWide rejects a truncated UTF-8 sequence");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3 || (std::strcmp(argv[1], "associated") != 0 && std::strcmp(argv[1], "unassociated") != 0)) {
+        std::fprintf(stderr, "usage: %s associated|unassociated URL...\n", argv[0]);
+        return 2;
+    }
+    const bool associated = std::strcmp(argv[1], "associated") == 0;
+    const std::vector<std::string> urls(argv + 2, argv + argc);
+
+    checkWideConversion();
+
+    std::thread worker([&] {
+        try {
+            const platform::win32::ComApartment com;
+            check(platform::win32::hasProtocolHandler(L"https") == associated, "hasProtocolHandler(https)",
+                associated ? "expected true" : "expected false");
+            check(!platform::win32::hasProtocolHandler(L"plenvik-no-such-scheme"), "hasProtocolHandler(unknown scheme)",
+                "expected false");
+            for (const std::string &url : urls)
+                check(platform::win32::shellOpen(platform::win32::toWide(url)) == associated, "shellOpen", url);
+        } catch (const std::exception &error) {
+            check(false, "unexpected exception", error.what());
+        }
+    });
+    worker.join();
+
+    if (failures == 0)
+        std::printf("ok: %s\n", argv[1]);
+    return failures == 0 ? 0 : 1;
+}

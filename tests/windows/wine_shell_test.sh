@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Drives tst_win32_shell.exe under Wine against a prefix of its own.
+#   wine_shell_test.sh setup|associated|unassociated|cleanup WORKDIR [EXE URL...]
+# setup creates the prefix once per run (that takes Wine a while); the cases reuse it.
+set -euo pipefail
+
+step=$1 work=$2
+shift 2
+wine=${PLENVIK_WINE64:-/usr/lib/wine/wine64}
+wineserver=$(dirname "$wine")/wineserver
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+# No Mono or Gecko installers: nothing here needs them, and they would ask for the network.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine's browser bridge hands https addresses to the host's xdg-open: ours records them.
+export PATH="$work/bin:$PATH"
+opened="$work/opened"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Waits up to ten seconds for the bridge, which starts xdg-open asynchronously.
+wait_for_openings() {
+    local want=$1
+    for _ in $(seq 100); do
+        [ -f "$opened" ] && [ "$(wc -l <"$opened")" -ge "$want" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+case $step in
+setup)
+    rm -rf "$work"
+    mkdir -p "$work/bin"
+    cat >"$work/bin/xdg-open" <<EOS
+#!/bin/sh
+printf '%s\n' "\$*" >>"$opened"
+EOS
+    chmod +x "$work/bin/xdg-open"
+    "$wine" wineboot --init >/dev/null 2>&1
+    "$wineserver" -w
+    "$wine" reg query 'HKEY_CLASSES_ROOT\https\shell\open\command' >/dev/null 2>&1 ||
+        fail "the fresh prefix has no https association"
+    ;;
+associated)
+    exe=$1
+    shift
+    rm -f "$opened"
+    "$wine" "$exe" associated "$@"
+    wait_for_openings $# || fail "xdg-open was called $(cat "$opened" 2>/dev/null | wc -l) times, want $#"
+    sleep 1 # a late extra call would show up here
+    # Wine's bridge canonicalises an empty path to "/", as browsers do; nothing else may change.
+    expected=()
+    for url in "$@"; do
+        [[ $url =~ ^https://[^/]+$ ]] && url="$url/"
+        expected+=("$url")
+    done
+    diff <(printf '%s\n' "${expected[@]}" | sort) <(sort "$opened") ||
+        fail "xdg-open did not receive exactly the addresses"
+    ;;
+unassociated)
+    exe=$1
+    shift
+    "$wine" reg delete 'HKEY_CLASSES_ROOT\https' /f >/dev/null 2>&1 || fail "could not remove the association"
+    rm -f "$opened"
+    "$wine" "$exe" unassociated "$@"
+    sleep 2 # give a wrongly started bridge time to call xdg-open
+    [ ! -e "$opened" ] || fail "something was opened: $(cat "$opened")"
+    ;;
+cleanup)
+    "$wineserver" -k 2>/dev/null || true
+    rm -rf "$work"
+    ;;
+*)
+    fail "unknown step $step"
+    ;;
+esac
