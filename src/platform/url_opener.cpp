@@ -1,5 +1,7 @@
 #include "url_opener.h"
 
+#include <QUrl>
+
 namespace platform {
 
 namespace {
@@ -18,6 +20,12 @@ UrlOpener *UrlOpener::instance()
 void UrlOpener::setInstance(std::unique_ptr<UrlOpener> opener)
 {
     slot() = std::move(opener);
+}
+
+bool isExternalUrl(const QString &url)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    return parsed.isValid() && parsed.scheme().size() > 1 && parsed.scheme() != QLatin1String("file");
 }
 
 } // namespace platform

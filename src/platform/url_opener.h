@@ -43,6 +43,11 @@ struct DesktopUrlOpenerLimits {
     std::chrono::milliseconds open {20000};
 };
 
+// Whether the text is an absolute URL meant for another application: a valid URL whose scheme has
+// two or more characters (one letter is a drive) and is not "file". A shell given anything else
+// would take it as a path to a document or a program.
+bool isExternalUrl(const QString &url);
+
 // This operating system's opener (one implementation per system, chosen at build time).
 std::unique_ptr<UrlOpener> createDesktopUrlOpener(DesktopUrlOpenerLimits limits = {});
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "url_opener.h"
+
+#include <functional>
+
+namespace platform {
+
+// System calls that answer only by blocking the calling thread (the Windows shell's). They run
+// on a worker thread each, so the UI thread never waits for them.
+struct BlockingUrlCalls {
+    std::function<bool(const QString &url)> canOpen;
+    std::function<bool(const QString &url)> open;
+};
+
+// A URL opener over blocking calls. Each operation runs its call on a new thread and delivers
+// the answer back on the thread that asked. A call that throws, or that does not return within
+// its limit, ends the operation with UrlOpenerError; a call past its limit is left to finish
+// on its own thread, and its answer is dropped.
+class BlockingUrlOpener final : public UrlOpener
+{
+public:
+    BlockingUrlOpener(BlockingUrlCalls calls, DesktopUrlOpenerLimits limits);
+
+    QCoro::Task<bool> canOpen(QString url) override;
+    QCoro::Task<bool> open(QString url, LaunchMode mode) override;
+
+private:
+    std::shared_ptr<const BlockingUrlCalls> m_calls;
+    DesktopUrlOpenerLimits m_limits;
+};
+
+} // namespace platform

@@ -1,0 +1,41 @@
+// URL opener for Windows: the shell's protocol associations answer and open, on worker threads.
+
+#include "blocking_url_opener.h"
+#include "url_opener.h"
+#include "win32_shell.h"
+
+#include <QUrl>
+
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+bool canOpenOnThisThread(const QString &url)
+{
+    if (!isExternalUrl(url))
+        return false;
+    const win32::ComApartment com;
+    return win32::hasProtocolHandler(QUrl(url).scheme().toStdWString());
+}
+
+bool openOnThisThread(const QString &url)
+{
+    if (!isExternalUrl(url))
+        return false; // never let the shell run a path as a program
+    const win32::ComApartment com;
+    return win32::shellOpen(url.toStdWString());
+}
+
+} // namespace
+
+std::unique_ptr<UrlOpener> createDesktopUrlOpener(DesktopUrlOpenerLimits limits)
+{
+    BlockingUrlCalls calls;
+    calls.canOpen = canOpenOnThisThread;
+    calls.open = openOnThisThread;
+    return std::make_unique<BlockingUrlOpener>(std::move(calls), limits);
+}
+
+} // namespace platform

@@ -1,0 +1,222 @@
+#include "platform/blocking_url_opener.h"
+#include "support/await_task.h"
+
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <semaphore>
+#include <vector>
+
+using namespace platform;
+using testing_support::awaitTask;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString address = QStringLiteral("https://plenvik.example");
+
+struct Outcome {
+    bool answer = false;
+    Qt::HANDLE resumedOn = nullptr;
+};
+
+// Where the asking coroutine continues after the answer, besides the answer itself.
+QCoro::Task<Outcome> observe(QCoro::Task<bool> task)
+{
+    Outcome outcome;
+    outcome.answer = co_await std::move(task);
+    outcome.resumedOn = QThread::currentThreadId();
+    co_return outcome;
+}
+
+QCoro::Task<bool> operation(UrlOpener &opener, const QString &which, const QString &url)
+{
+    return which == QLatin1String("canOpen") ? opener.canOpen(url) : opener.open(url, LaunchMode::ExternalApplication);
+}
+
+// Both calls behave alike; the table says which one is asked.
+BlockingUrlCalls both(const std::function<bool(const QString &)> &call)
+{
+    BlockingUrlCalls calls;
+    calls.canOpen = call;
+    calls.open = call;
+    return calls;
+}
+
+} // namespace
+
+class TestBlockingUrlOpener : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answersFromAWorkerThread_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<bool>("answer");
+        for (const char *which : {"canOpen", "open"})
+            for (bool answer : {true, false})
+                QTest::addRow("%s answers %s", which, answer ? "true" : "false")
+                    << QString::fromLatin1(which) << answer;
+    }
+    void answersFromAWorkerThread()
+    {
+        QFETCH(QString, which);
+        QFETCH(bool, answer);
+        std::atomic<Qt::HANDLE> calledOn = nullptr;
+        QString received;
+        BlockingUrlOpener opener(both([&](const QString &url) {
+            calledOn = QThread::currentThreadId();
+            received = url;
+            return answer;
+        }),
+            {});
+
+        const Outcome outcome = awaitTask(observe(operation(opener, which, address)));
+
+        QCOMPARE(outcome.answer, answer);
+        QCOMPARE(received, address);
+        QVERIFY(calledOn.load() != nullptr);
+        QVERIFY2(calledOn.load() != QThread::currentThreadId(), "the call blocked the UI thread");
+        QCOMPARE(outcome.resumedOn, QThread::currentThreadId());
+    }
+
+    void aThrowingCallIsAReportedFailure_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<bool>("standardException");
+        QTest::addColumn<QString>("message");
+        for (const char *which : {"canOpen", "open"}) {
+            QTest::addRow("%s, std::system_error", which)
+                << QString::fromLatin1(which) << true << QStringLiteral("ShellExecuteW");
+            QTest::addRow("%s, something else", which)
+                << QString::fromLatin1(which) << false << QStringLiteral("the system call failed");
+        }
+    }
+    void aThrowingCallIsAReportedFailure()
+    {
+        QFETCH(QString, which);
+        QFETCH(bool, standardException);
+        QFETCH(QString, message);
+        BlockingUrlOpener opener(both([&](const QString &) -> bool {
+            if (standardException)
+                throw std::system_error(5, std::system_category(), "ShellExecuteW");
+            throw 42;
+        }),
+            {});
+
+        try {
+            awaitTask(operation(opener, which, address));
+            QFAIL("the failure was not reported");
+        } catch (const UrlOpenerError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(message), error.what());
+        }
+    }
+
+    // A shell call that never returns must not hang the action or the UI.
+    void aHungCallEndsAtItsLimitWhileTheUiRuns_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("canOpen") << QStringLiteral("canOpen");
+        QTest::newRow("open") << QStringLiteral("open");
+    }
+    void aHungCallEndsAtItsLimitWhileTheUiRuns()
+    {
+        QFETCH(QString, which);
+        auto release = std::make_shared<std::binary_semaphore>(0);
+        auto returned = std::make_shared<std::binary_semaphore>(0);
+        DesktopUrlOpenerLimits limits;
+        limits.canOpen = 150ms;
+        limits.open = 150ms;
+        BlockingUrlOpener opener(both([release, returned](const QString &) {
+            release->acquire();
+            returned->release();
+            return true;
+        }),
+            limits);
+        int ticks = 0;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+        ticker.start(10);
+
+        try {
+            awaitTask(operation(opener, which, address));
+            QFAIL("a hung call was not reported");
+        } catch (const UrlOpenerError &error) {
+            QVERIFY2(
+                QString::fromUtf8(error.what()).contains(QLatin1String("did not return within 150 ms")), error.what());
+        }
+        QVERIFY2(ticks >= 5, qPrintable(QStringLiteral("the UI thread ran only %1 timer ticks").arg(ticks)));
+
+        // The late answer is dropped without harm.
+        release->release();
+        QVERIFY(returned->try_acquire_for(5s));
+        QTest::qWait(20);
+    }
+
+    void anOpenerDestroyedMidCallStillDeliversTheAnswer()
+    {
+        auto release = std::make_shared<std::binary_semaphore>(0);
+        auto opener = std::make_unique<BlockingUrlOpener>(both([release](const QString &) {
+            release->acquire();
+            return true;
+        }),
+            DesktopUrlOpenerLimits {});
+        QCoro::Task<bool> task = opener->canOpen(address);
+        opener.reset();
+        release->release();
+        QVERIFY(awaitTask(std::move(task)));
+    }
+
+    void overlappingOperationsRunSideBySide()
+    {
+        // Several operations at once each get their own thread and their own answer.
+        std::atomic<int> inFlight = 0;
+        std::atomic<int> most = 0;
+        BlockingUrlOpener opener(both([&](const QString &url) {
+            const int now = ++inFlight;
+            most = std::max(most.load(), now);
+            QThread::msleep(50);
+            --inFlight;
+            return url.endsWith(u'1');
+        }),
+            {});
+        std::vector<QCoro::Task<bool>> tasks;
+        for (int i = 0; i < 4; ++i)
+            tasks.push_back(opener.canOpen(address + QString::number(i)));
+        QList<bool> answers;
+        for (QCoro::Task<bool> &task : tasks)
+            answers.append(awaitTask(std::move(task)));
+        QCOMPARE(answers, (QList<bool> {false, true, false, false}));
+        QVERIFY2(most.load() > 1, "the operations ran one after another");
+    }
+
+    // Only URLs for another application reach the shell; a path would be run or opened as a file.
+    void externalUrls_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("external");
+        QTest::newRow("https address") << QStringLiteral("https://plenvik.uz") << true;
+        QTest::newRow("with port and query") << QStringLiteral("https://example.test:8443/?a=1&b=2") << true;
+        QTest::newRow("mailto") << QStringLiteral("mailto:someone@example.test") << true;
+        QTest::newRow("drive path") << QStringLiteral("C:\\Windows\\System32\\calc.exe") << false;
+        QTest::newRow("drive path, forward slashes") << QStringLiteral("C:/Windows/notepad.exe") << false;
+        QTest::newRow("file URL") << QStringLiteral("file:///C:/Windows/notepad.exe") << false;
+        QTest::newRow("FILE URL, upper case") << QStringLiteral("FILE:///C:/Windows/notepad.exe") << false;
+        QTest::newRow("relative path") << QStringLiteral("calc.exe") << false;
+        QTest::newRow("UNC path") << QStringLiteral("\\\\server\\share\\setup.exe") << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("invalid") << QStringLiteral("https://exa mple.test") << false;
+    }
+    void externalUrls()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, external);
+        QCOMPARE(isExternalUrl(text), external);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBlockingUrlOpener)
+#include "tst_blocking_url_opener.moc"
