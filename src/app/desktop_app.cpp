@@ -8,6 +8,16 @@ kit::AppConfig DesktopApp::configuration() const
 {
     return {
         .title = Product::name(),
+        .desktopFileName = QString::fromLatin1(config::appId),
+        .windowIcons =
+            {
+                QStringLiteral(":/plenvik/icon/16.png"),
+                QStringLiteral(":/plenvik/icon/32.png"),
+                QStringLiteral(":/plenvik/icon/48.png"),
+                QStringLiteral(":/plenvik/icon/64.png"),
+                QStringLiteral(":/plenvik/icon/128.png"),
+                QStringLiteral(":/plenvik/icon/256.png"),
+            },
         .seedColor = Product::brandColor(),
         .fontFamily = QStringLiteral("Sora"),
         .fontFaces =

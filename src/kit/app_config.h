@@ -17,6 +17,8 @@ struct FontFace {
 // What an application tells the toolkit about itself; the toolkit keeps it for the window's life.
 struct AppConfig {
     QString title;
+    QString desktopFileName; // the installed .desktop file's name without suffix; ties windows to it
+    QStringList windowIcons; // the application icon, one image file per size
     QColor seedColor; // the colour scheme is generated from it (light tonal spot)
     QString fontFamily; // for all text
     QList<FontFace> fontFaces; // the family's faces, loaded before the first frame

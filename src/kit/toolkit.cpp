@@ -3,6 +3,7 @@
 #include "theme.h"
 
 #include <QFontDatabase>
+#include <QIcon>
 #include <QPalette>
 #include <QScreen>
 
@@ -58,6 +59,11 @@ std::unique_ptr<QGuiApplication> bindToolkit(int &argc, char **argv)
 void applyConfiguration(const AppConfig &config)
 {
     QGuiApplication::setApplicationDisplayName(config.title);
+    QGuiApplication::setDesktopFileName(config.desktopFileName);
+    QIcon icon;
+    for (const QString &file : config.windowIcons)
+        icon.addFile(file);
+    QGuiApplication::setWindowIcon(icon);
     // The one supported locale; no translations are installed, so toolkit texts stay as written.
     QLocale::setDefault(config.locale);
 

@@ -28,6 +28,7 @@ private slots:
     void overlayStyleRequest();
     void configurationIsAppliedWhateverTheSystemLanguage();
     void mountShowsTheHomeScreenInATitledCentredWindow();
+    void theWindowIconIsTheBadge();
     void eachDesignWeightRendersWithItsOwnFace_data();
     void eachDesignWeightRendersWithItsOwnFace();
 };
@@ -115,6 +116,28 @@ void TestAppShell::mountShowsTheHomeScreenInATitledCentredWindow()
     const QImage frame = window->grabWindow();
     QCOMPARE(QColor(frame.pixel(2, 2)), QColor(0xEE, 0xF7, 0xFF));
     QCOMPARE(QColor(frame.pixel(inCard.toPoint())), QColor(Qt::white));
+}
+
+// Window managers and taskbars pick the size they need; each one is the badge with its glyph.
+void TestAppShell::theWindowIconIsTheBadge()
+{
+    kit::applyConfiguration(DesktopApp().configuration());
+    const auto window = kit::mount(DesktopApp().configuration());
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("uz.plenvik.Plenvik"));
+
+    const QIcon icon = window->icon();
+    QCOMPARE(icon.availableSizes(), (QList<QSize> {{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    for (const QSize &size : icon.availableSizes()) {
+        const QImage image = icon.pixmap(size).toImage();
+        QCOMPARE(image.size(), size);
+        const auto at = [&](double x, double y) {
+            return image.pixelColor(int(x * size.width()), int(y * size.height()));
+        };
+        QCOMPARE(at(0, 0).alpha(), 0); // outside the rounded corner
+        QCOMPARE(at(0.12, 0.5), QColor(0xF8, 0xFB, 0xFF)); // badge fill
+        if (size.width() >= 64)
+            QCOMPARE(at(0.5, 0.317), QColor(0x0B, 0x63, 0xF6)); // the cap's top edge, in the brand colour
+    }
 }
 
 void TestAppShell::eachDesignWeightRendersWithItsOwnFace_data()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Drives tst_win32_shell.exe under Wine against a prefix of its own.
-#   wine_shell_test.sh setup|associated|unassociated|cleanup WORKDIR [EXE URL...]
+#   wine_shell_test.sh setup|associated|unassociated|run|cleanup WORKDIR [EXE ARGS...]
 # setup creates the prefix once per run (that takes Wine a while); the cases reuse it.
 set -euo pipefail
 
@@ -68,6 +68,9 @@ unassociated)
     "$wine" "$exe" unassociated "$@"
     sleep 2 # give a wrongly started bridge time to call xdg-open
     [ ! -e "$opened" ] || fail "something was opened: $(cat "$opened")"
+    ;;
+run)
+    "$wine" "$@"
     ;;
 cleanup)
     "$wineserver" -k 2>/dev/null || true

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# Builds the .deb from the build tree, checks what it declares and holds, validates its desktop
+# integration files, and starts the packaged binary offscreen until it has drawn its first frame.
+#   check_deb.sh CPACK BUILD_DIR WORK_DIR APP_ID
+set -euo pipefail
+cpack=$1 build=$2 work=$3 app_id=$4
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+rm -rf "$work"
+mkdir -p "$work"
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack could not build the package"; }
+debs=("$work"/out/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, found: ${debs[*]}"
+deb=${debs[0]}
+
+# Control fields. The QML modules and the opener's helper are loaded at run time, so they must
+# be declared by hand; the libraries come from the shared-library scan.
+[ "$(dpkg-deb -f "$deb" Package)" = plenvik ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Version)" = 1.0.0 ] || fail "version"
+depends=$(dpkg-deb -f "$deb" Depends)
+for package in qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick \
+    qml6-module-qtquick-templates qml6-module-qtquick-window xdg-utils \
+    libqt6core6 libqt6gui6 libqt6qml6 libqt6quick6 libqt6svg6 libqcoro6core0; do
+    [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
+done
+
+root="$work/root"
+dpkg-deb -x "$deb" "$root"
+[ -x "$root/usr/bin/plenvik" ] || fail "usr/bin/plenvik is missing or not executable"
+desktop="$root/usr/share/applications/$app_id.desktop"
+metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
+[ -f "$desktop" ] || fail "no desktop file at ${desktop#"$root"}"
+[ -f "$metainfo" ] || fail "no metainfo at ${metainfo#"$root"}"
+[ -f "$root/usr/share/doc/plenvik/copyright" ] || fail "no copyright file"
+desktop-file-validate "$desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+    { cat "$work/appstream.log" >&2; fail "appstreamcli validate"; }
+
+# The desktop file names what the package really installs.
+value() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(value Name)" = Plenvik ] || fail "Name=$(value Name)"
+[ "$(value Exec)" = plenvik ] || fail "Exec=$(value Exec)"
+[[ "$(value Categories)" == *Education\;* ]] || fail "Categories=$(value Categories)"
+[ "$(value Icon)" = "$app_id" ] || fail "Icon=$(value Icon)"
+for size in 16 24 32 48 64 128 256 512; do
+    png="$root/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    file "$png" | grep -q "PNG image data, $size x $size," || fail "icon ${size}x$size: $(file "$png")"
+done
+[ -f "$root/usr/share/icons/hicolor/scalable/apps/$app_id.svg" ] || fail "no scalable icon"
+
+# The packaged binary against the system's Qt: it reaches its first frame with nothing to complain about.
+runtime="$work/runtime"
+mkdir -m 700 "$runtime"
+log="$work/run.log"
+XDG_RUNTIME_DIR="$runtime" QT_QPA_PLATFORM=offscreen QSG_RENDER_LOOP=basic \
+    QT_LOGGING_RULES="qt.scenegraph.time.renderloop.debug=true" \
+    "$root/usr/bin/plenvik" >"$log" 2>&1 &
+pid=$!
+for _ in $(seq 200); do
+    grep -q "Frame rendered" "$log" && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+done
+alive=yes
+kill -0 "$pid" 2>/dev/null || alive=no
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+grep -q "Frame rendered" "$log" || { cat "$log" >&2; fail "no first frame within 10 s (still running: $alive)"; }
+[ "$alive" = yes ] || { cat "$log" >&2; fail "the binary exited by itself"; }
+if grep -v "^qt.scenegraph.time.renderloop:" "$log" | grep -q .; then
+    cat "$log" >&2
+    fail "the packaged binary printed warnings"
+fi
+echo "ok: $(basename "$deb")"
