@@ -39,6 +39,7 @@ T.Button {
             spacing: control.spacing
 
             Glyph {
+                objectName: "leadingGlyph"
                 visible: control.glyph !== ""
                 name: control.glyph
                 size: 18
@@ -46,6 +47,7 @@ T.Button {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                objectName: "label"
                 text: control.text
                 font: control.font
                 color: control.contentColor

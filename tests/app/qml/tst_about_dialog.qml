@@ -156,7 +156,7 @@ TestCase {
         }
 
         mouseMove(home, 2, 2)
-        const image = grabImage(home)
+        const image = Pixels.grab(home)
         const scrim = Theme.scrim
         const page = Qt.color("#EEF7FF")
         const dimmed = Qt.rgba(page.r * 0.68 + scrim.r * 0.32, page.g * 0.68 + scrim.g * 0.32,
@@ -220,7 +220,7 @@ TestCase {
     function test_closes(data) {
         const home = createHome()
         mouseMove(home, 2, 2)
-        const before = grabImage(home)
+        const before = Pixels.grab(home)
         const about = part(home, "aboutButton")
         const dialog = openAbout(home)
         verify(!about.activeFocus, "the dialog has the focus while open")
@@ -234,7 +234,7 @@ TestCase {
 
         verify(about.activeFocus, "focus is back on the button that opened it")
         mouseMove(home, 2, 2)
-        verify(grabImage(home).equals(before), "the home screen changed")
+        verify(Pixels.grab(home).equals(before), "the home screen changed")
         compare(Opener.canOpenCalls().length, 0)
     }
 
