@@ -95,9 +95,10 @@ TestCase {
     function test_linesTakeTheirDevicePixels(data) {
         const home = createHome()
         const about = part(home, "aboutButton")
-        if (data.focus)
+        if (data.focus) {
             about.forceActiveFocus(Qt.TabFocusReason)
-        waitForRendering(home)
+            waitForRendering(home)
+        }
         const image = Pixels.grab(home)
         const dpr = image.devicePixelRatio
         const b = box(home, about)
