@@ -22,6 +22,8 @@ T.Button {
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
     Accessible.name: text
+    // Screen readers press through the accessibility interface, which T.Button leaves unhandled.
+    Accessible.onPressAction: clicked()
 
     // Space is the buttons' own key; desktop users expect Enter to activate them as well.
     Keys.onReturnPressed: clicked()

@@ -25,6 +25,8 @@ OverlayPage {
         boundsBehavior: Flickable.StopAtBounds
         model: page.licenses
         T.ScrollBar.vertical: ScrollBar {}
+        Accessible.role: Accessible.List
+        Accessible.name: page.title
 
         delegate: T.ItemDelegate {
             id: row
@@ -41,6 +43,7 @@ OverlayPage {
             hoverEnabled: true
             text: modelData.component
             Accessible.name: modelData.component + ", " + modelData.license
+            Accessible.onPressAction: clicked()
 
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()

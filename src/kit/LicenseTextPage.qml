@@ -22,6 +22,8 @@ OverlayPage {
         font: Theme.bodyLarge
         color: Theme.onSurfaceVariant
         wrapMode: Text.Wrap
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     ListView {
@@ -60,6 +62,8 @@ OverlayPage {
             font: Theme.bodyMedium
             color: Theme.onSurface
             wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 }
