@@ -94,7 +94,6 @@ void TestAccessibility::initTestCase()
     kit::applyConfiguration(plenvik::DesktopApp().configuration());
     m_opener = testing_support::registerFakeUrlOpener();
     // As when an assistive technology is listening (on Linux: the AT-SPI bus).
-    QAccessible::setActive(true);
 }
 
 void TestAccessibility::init()
@@ -108,6 +107,9 @@ void TestAccessibility::init()
     m_view->resize(1280, 720);
     m_view->setSource(plenvik::DesktopApp().configuration().home);
     QCOMPARE(m_view->status(), QQuickView::Ready);
+    // As when an assistive technology starts listening (on Linux: the AT-SPI bus). The controls
+    // that exist are told, and set up their roles as they do for a real client.
+    QAccessible::setActive(true);
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
 }
