@@ -21,7 +21,10 @@ OverlayPage {
         anchors.fill: parent
         clip: true
         focus: true
+        activeFocusOnTab: true // one stop in the page's Tab order, with the back action
         currentIndex: -1 // no row is marked until the keyboard picks one
+        // Tabbing in marks a row, so that the focus ring shows where the keyboard is.
+        onActiveFocusChanged: if (activeFocus && currentIndex < 0 && page.opened) currentIndex = 0
         boundsBehavior: Flickable.StopAtBounds
         model: page.licenses
         T.ScrollBar.vertical: ScrollBar {}

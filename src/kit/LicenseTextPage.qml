@@ -35,6 +35,7 @@ OverlayPage {
         anchors.bottom: parent.bottom
         clip: true
         focus: true
+        activeFocusOnTab: true // Tab goes round the back action and the text
         boundsBehavior: Flickable.StopAtBounds
         // Laid out paragraph by paragraph, so that only what is on screen costs anything: some
         // texts run to a hundred pages.

@@ -372,6 +372,49 @@ TestCase {
         keyClick(Qt.Key_Escape)
     }
 
+    // Tab and Shift+Tab go round the back action and the list; Tab into the list marks a row.
+    function test_licensePagesByTab_data() {
+        return [{tag: "Tab", key: Qt.Key_Tab}, {tag: "Shift+Tab", key: Qt.Key_Backtab}]
+    }
+
+    function test_licensePagesByTab(data) {
+        const home = createHome()
+        const page = openLicenses(home)
+        const list = part(page, "licenseList")
+        const back = part(page.contentItem, "backButton")
+        verify(list.activeFocus)
+        compare(list.currentIndex, -1, "a pointer opened the page: nothing marked")
+        for (let round = 0; round < 2; ++round) {
+            keyClick(data.key)
+            verify(back.activeFocus, "round " + round + ": the back action")
+            verify(back.visualFocus, "with its focus ring")
+            keyClick(data.key)
+            verify(list.activeFocus, "round " + round + ": the list")
+        }
+        compare(list.currentIndex, 0)
+        const row = list.itemAtIndex(0)
+        verify(row.activeFocus)
+        verify(part(row, "focusRing").visible, "the first row shows the focus ring")
+
+        keyClick(Qt.Key_Return)
+        const textPage = shown("licenseTextPage")
+        const text = part(textPage.contentItem, "licenseText")
+        const textBack = part(textPage.contentItem, "backButton")
+        verify(text.activeFocus)
+        keyClick(Qt.Key_Tab)
+        verify(textBack.activeFocus, "Tab reaches the text page's back action")
+        keyClick(Qt.Key_Tab)
+        verify(text.activeFocus, "and goes on to the text")
+        keyClick(Qt.Key_Tab)
+        keyClick(Qt.Key_Space)
+        waitGone("licenseTextPage")
+        verify(row.activeFocus, "back on the row that was opened")
+        keyClick(Qt.Key_Escape)
+        waitGone("licensePage")
+        verify(part(findChild(testCase.Window.contentItem, "aboutDialog").contentItem, "licensesButton").activeFocus)
+        keyClick(Qt.Key_Escape)
+    }
+
     // The dark_ru variant runs this with a Russian system language.
     function test_toolkitTextsStayUsEnglish() {
         const home = createHome()
