@@ -11,6 +11,7 @@ same way and checks that it is announced as a dialog with its title and offers i
 import argparse
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -55,17 +56,36 @@ def write_fakes(folder):
     return os.path.join(folder, "opened")
 
 
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as f:
-        number = f.readline().strip()
-    if not number:
-        xvfb.kill()
-        raise Failure("Xvfb did not start")
-    return xvfb, ":" + number
+def start_xvfb(attempts=3):
+    """An X server on a free display; another one starting at the same moment may win the
+    display it picked, so a server that does not stay up is replaced."""
+    for _ in range(attempts):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
+                                 "-nolisten", "tcp"],
+                                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as f:
+            number = f.readline().strip()
+        socket_path = f"/tmp/.X11-unix/X{number}"
+
+        def accepts():
+            if xvfb.poll() is not None:
+                raise Failure("Xvfb exited")
+            with socket.socket(socket.AF_UNIX) as client:
+                client.connect(socket_path)
+            return True
+
+        try:
+            if number:
+                wait_for(f"Xvfb on :{number}", accepts, timeout=10)
+                time.sleep(0.2)  # and still there: it did not lose the display to another server
+                if xvfb.poll() is None:
+                    return xvfb, ":" + number
+        except Failure:
+            pass
+        stop(xvfb)
+    raise Failure(f"Xvfb did not start in {attempts} attempts")
 
 
 def stop(process):
