@@ -69,6 +69,7 @@ Rectangle {
                 font.weight: 800
                 color: "#17324A"
                 Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
 
             Item { width: 1; height: 6 }
@@ -81,6 +82,8 @@ Rectangle {
                 color: page.mutedText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
 
             Item { width: 1; height: 30 }
@@ -114,6 +117,8 @@ Rectangle {
                 textFormat: Text.PlainText
                 font.pixelSize: 13
                 color: page.mutedText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
     }

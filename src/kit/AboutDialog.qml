@@ -40,8 +40,11 @@ T.Popup {
         color: Theme.surfaceContainerHigh
     }
 
+    // Qt 6.4 leaves a popup out of the accessibility tree, so its content announces the dialog.
     Column {
         width: parent.width
+        Accessible.role: Accessible.Dialog
+        Accessible.name: dialog.applicationName
 
         Text {
             id: title
@@ -52,6 +55,7 @@ T.Popup {
             color: Theme.onSurface
             wrapMode: Text.Wrap
             Accessible.role: Accessible.Heading
+            Accessible.name: text
         }
 
         Item { width: 1; height: 16 }
@@ -64,6 +68,8 @@ T.Popup {
             font: Theme.bodyMedium
             color: Theme.onSurfaceVariant
             wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
 
         Item { width: 1; height: 4 }
@@ -77,6 +83,8 @@ T.Popup {
             font: Theme.bodyMedium
             color: Theme.onSurfaceVariant
             wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
 
         Item { width: 1; height: 24 }

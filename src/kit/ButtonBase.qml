@@ -22,6 +22,8 @@ T.Button {
     focusPolicy: Qt.StrongFocus
     hoverEnabled: true
     Accessible.name: text
+    // Screen readers press through the accessibility interface, which T.Button leaves unhandled.
+    Accessible.onPressAction: clicked()
 
     // Space is the buttons' own key; desktop users expect Enter to activate them as well.
     Keys.onReturnPressed: clicked()
@@ -39,6 +41,7 @@ T.Button {
             spacing: control.spacing
 
             Glyph {
+                objectName: "leadingGlyph"
                 visible: control.glyph !== ""
                 name: control.glyph
                 size: 18
@@ -46,6 +49,7 @@ T.Button {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                objectName: "label"
                 text: control.text
                 font: control.font
                 color: control.contentColor

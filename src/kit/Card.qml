@@ -16,6 +16,8 @@ T.Frame {
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
                              contentHeight + topPadding + bottomPadding)
     padding: 16
+    // Only a surface: assistive technology reads its content, not an unnamed frame around it.
+    Accessible.ignored: true
 
     background: Rectangle {
         color: control.color

@@ -21,10 +21,15 @@ OverlayPage {
         anchors.fill: parent
         clip: true
         focus: true
+        activeFocusOnTab: true // one stop in the page's Tab order, with the back action
         currentIndex: -1 // no row is marked until the keyboard picks one
+        // Tabbing in marks a row, so that the focus ring shows where the keyboard is.
+        onActiveFocusChanged: if (activeFocus && currentIndex < 0 && page.opened) currentIndex = 0
         boundsBehavior: Flickable.StopAtBounds
         model: page.licenses
         T.ScrollBar.vertical: ScrollBar {}
+        Accessible.role: Accessible.List
+        Accessible.name: page.title
 
         delegate: T.ItemDelegate {
             id: row
@@ -41,6 +46,7 @@ OverlayPage {
             hoverEnabled: true
             text: modelData.component
             Accessible.name: modelData.component + ", " + modelData.license
+            Accessible.onPressAction: clicked()
 
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()

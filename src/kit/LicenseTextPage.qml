@@ -22,6 +22,8 @@ OverlayPage {
         font: Theme.bodyLarge
         color: Theme.onSurfaceVariant
         wrapMode: Text.Wrap
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     ListView {
@@ -33,6 +35,7 @@ OverlayPage {
         anchors.bottom: parent.bottom
         clip: true
         focus: true
+        activeFocusOnTab: true // Tab goes round the back action and the text
         boundsBehavior: Flickable.StopAtBounds
         // Laid out paragraph by paragraph, so that only what is on screen costs anything: some
         // texts run to a hundred pages.
@@ -60,6 +63,8 @@ OverlayPage {
             font: Theme.bodyMedium
             color: Theme.onSurface
             wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 }

@@ -24,41 +24,49 @@ T.Popup {
         color: Theme.surface
     }
 
+    // Qt 6.4 leaves a popup out of the accessibility tree, so its content announces the page.
     Item {
-        id: bar
-        width: parent.width
-        height: 64
+        anchors.fill: parent
+        Accessible.role: Accessible.Dialog
+        Accessible.name: page.title
 
-        IconButton {
-            id: back
-            objectName: "backButton"
-            x: 8
-            anchors.verticalCenter: parent.verticalCenter
-            glyph: "arrow_back"
-            text: "Back"
-            contentColor: Theme.onSurface
-            onClicked: page.close()
+        Item {
+            id: bar
+            width: parent.width
+            height: 64
+
+            IconButton {
+                id: back
+                objectName: "backButton"
+                x: 8
+                anchors.verticalCenter: parent.verticalCenter
+                glyph: "arrow_back"
+                text: "Back"
+                contentColor: Theme.onSurface
+                onClicked: page.close()
+            }
+            Text {
+                objectName: "pageTitle"
+                anchors.left: back.right
+                anchors.leftMargin: 16
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                text: page.title
+                font: Theme.titleLarge
+                color: Theme.onSurface
+                elide: Text.ElideRight
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
         }
-        Text {
-            objectName: "pageTitle"
-            anchors.left: back.right
-            anchors.leftMargin: 16
+
+        Item {
+            id: body
+            anchors.top: bar.bottom
+            anchors.left: parent.left
             anchors.right: parent.right
-            anchors.rightMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
-            text: page.title
-            font: Theme.titleLarge
-            color: Theme.onSurface
-            elide: Text.ElideRight
-            Accessible.role: Accessible.Heading
+            anchors.bottom: parent.bottom
         }
-    }
-
-    Item {
-        id: body
-        anchors.top: bar.bottom
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
     }
 }

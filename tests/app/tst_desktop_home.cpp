@@ -1,5 +1,6 @@
 #include "app/desktop_app.h"
 #include "kit/toolkit.h"
+#include "support/device_grab.h"
 #include "support/fake_url_opener.h"
 
 #include <QGuiApplication>
@@ -61,10 +62,12 @@ public slots:
     {
         kit::prepareEngine(*engine);
         qmlRegisterSingletonInstance("TestSupport", 1, 0, "Opener", &m_probe);
+        qmlRegisterSingletonInstance("TestSupport", 1, 0, "Pixels", &m_grab);
     }
 
 private:
     OpenerProbe m_probe;
+    testing_support::DeviceGrab m_grab;
 };
 
 } // namespace

@@ -156,7 +156,7 @@ TestCase {
         }
 
         mouseMove(home, 2, 2)
-        const image = grabImage(home)
+        const image = Pixels.grab(home)
         const scrim = Theme.scrim
         const page = Qt.color("#EEF7FF")
         const dimmed = Qt.rgba(page.r * 0.68 + scrim.r * 0.32, page.g * 0.68 + scrim.g * 0.32,
@@ -220,7 +220,7 @@ TestCase {
     function test_closes(data) {
         const home = createHome()
         mouseMove(home, 2, 2)
-        const before = grabImage(home)
+        const before = Pixels.grab(home)
         const about = part(home, "aboutButton")
         const dialog = openAbout(home)
         verify(!about.activeFocus, "the dialog has the focus while open")
@@ -234,7 +234,7 @@ TestCase {
 
         verify(about.activeFocus, "focus is back on the button that opened it")
         mouseMove(home, 2, 2)
-        verify(grabImage(home).equals(before), "the home screen changed")
+        verify(Pixels.grab(home).equals(before), "the home screen changed")
         compare(Opener.canOpenCalls().length, 0)
     }
 
@@ -369,6 +369,49 @@ TestCase {
         verify(dialog && dialog.opened, "back on the about dialog")
         verify(dialog.modal, "modal again")
         verify(part(dialog.contentItem, "licensesButton").activeFocus)
+        keyClick(Qt.Key_Escape)
+    }
+
+    // Tab and Shift+Tab go round the back action and the list; Tab into the list marks a row.
+    function test_licensePagesByTab_data() {
+        return [{tag: "Tab", key: Qt.Key_Tab}, {tag: "Shift+Tab", key: Qt.Key_Backtab}]
+    }
+
+    function test_licensePagesByTab(data) {
+        const home = createHome()
+        const page = openLicenses(home)
+        const list = part(page, "licenseList")
+        const back = part(page.contentItem, "backButton")
+        verify(list.activeFocus)
+        compare(list.currentIndex, -1, "a pointer opened the page: nothing marked")
+        for (let round = 0; round < 2; ++round) {
+            keyClick(data.key)
+            verify(back.activeFocus, "round " + round + ": the back action")
+            verify(back.visualFocus, "with its focus ring")
+            keyClick(data.key)
+            verify(list.activeFocus, "round " + round + ": the list")
+        }
+        compare(list.currentIndex, 0)
+        const row = list.itemAtIndex(0)
+        verify(row.activeFocus)
+        verify(part(row, "focusRing").visible, "the first row shows the focus ring")
+
+        keyClick(Qt.Key_Return)
+        const textPage = shown("licenseTextPage")
+        const text = part(textPage.contentItem, "licenseText")
+        const textBack = part(textPage.contentItem, "backButton")
+        verify(text.activeFocus)
+        keyClick(Qt.Key_Tab)
+        verify(textBack.activeFocus, "Tab reaches the text page's back action")
+        keyClick(Qt.Key_Tab)
+        verify(text.activeFocus, "and goes on to the text")
+        keyClick(Qt.Key_Tab)
+        keyClick(Qt.Key_Space)
+        waitGone("licenseTextPage")
+        verify(row.activeFocus, "back on the row that was opened")
+        keyClick(Qt.Key_Escape)
+        waitGone("licensePage")
+        verify(part(findChild(testCase.Window.contentItem, "aboutDialog").contentItem, "licensesButton").activeFocus)
         keyClick(Qt.Key_Escape)
     }
 

@@ -116,7 +116,7 @@ TestCase {
 
     function test_colours(data) {
         const home = createHome(data.width)
-        const image = grabImage(home)
+        const image = Pixels.grab(home)
         const card = box(home, part(home, "homeCard"))
         const badge = box(home, part(home, "badge"))
         const glyph = box(home, part(home, "badgeGlyph"))
@@ -236,7 +236,7 @@ TestCase {
 
     function test_pressesAndTheAddressLineChangeNothingOnScreen() {
         const home = createHome(1280)
-        const before = grabImage(home)
+        const before = Pixels.grab(home)
         mouseClick(part(home, "address"))
         mouseDoubleClickSequence(part(home, "address"))
         mouseClick(part(home, "openButton"))
@@ -244,7 +244,7 @@ TestCase {
         tryVerify(() => Opener.openCalls().length === 2)
         mouseMove(home, 2, 2)
         waitForRendering(home)
-        const after = grabImage(home)
+        const after = Pixels.grab(home)
         verify(after.equals(before), "the screen changed")
         compare(Opener.canOpenCalls().length, 2, "the address line started nothing")
     }
