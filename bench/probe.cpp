@@ -1,5 +1,8 @@
 // Starts a program under X11 and reports, on one line of key=value pairs:
 //   first_frame_ms  time from exec until its window is mapped and shows the white card
+//   mapped_ms       time from exec until the window was mapped
+//   startup_cpu_ms  CPU time (all threads, from schedstat) the program used until that frame;
+//                   unlike the times above, hardly changed by other load on the machine
 //   peak_rss_kb     peak resident memory (VmHWM) right after that frame
 //   children        processes the program has started by then
 //   settle_cpu_ms   CPU time (all threads, from schedstat) over the --settle seconds after that
@@ -303,9 +306,10 @@ int main(int argc, char *argv[])
     }
     const long peakKb = statusKb(pid, "VmHWM");
     const int children = childCount(pid);
-
-    std::printf("first_frame_ms=%.1f mapped_ms=%.1f peak_rss_kb=%ld children=%d", frameMs, mappedMs, peakKb, children);
     const CpuSample atFrame = cpuSample(pid);
+
+    std::printf("first_frame_ms=%.1f mapped_ms=%.1f startup_cpu_ms=%.1f peak_rss_kb=%ld children=%d", frameMs, mappedMs,
+        atFrame.schedMs, peakKb, children);
     if (settleSeconds > 0) {
         usleep(useconds_t(settleSeconds * 1e6));
         std::printf(" settle_cpu_ms=%.2f", cpuSample(pid).schedMs - atFrame.schedMs);
