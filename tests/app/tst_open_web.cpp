@@ -88,6 +88,7 @@ void TestOpenWeb::doublePressRunsTwoIndependentActions()
     QCOMPARE(opener->canOpenCalls.size(), 2);
     QCOMPARE(opener->openCalls.size(), 0);
     QTRY_COMPARE(opener->openCalls.size(), 2);
+    QTRY_COMPARE(opener->answered, 4); // both actions end before the next test replaces the fake
 }
 
 void TestOpenWeb::withoutAnOpenerTheFailureIsReported()

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -41,6 +42,7 @@ inline FakeAnswer answersAfter(std::chrono::milliseconds delay, bool value = tru
     return a;
 }
 
+// Answers as told and counts. It must outlive the answers it has not given yet.
 class FakeUrlOpener final : public platform::UrlOpener
 {
 public:
@@ -48,6 +50,9 @@ public:
     FakeAnswer openAnswer;
     QStringList canOpenCalls;
     QList<std::pair<QString, platform::LaunchMode>> openCalls;
+    int answered = 0; // operations that have given their answer (or failed)
+    int pending = 0; // operations asked and not answered yet
+    int mostPending = 0; // the most that were ever pending at once
 
     QCoro::Task<bool> canOpen(QString url) override
     {
@@ -62,10 +67,13 @@ public:
     }
 
 private:
-    static QCoro::Task<bool> answer(FakeAnswer how)
+    QCoro::Task<bool> answer(FakeAnswer how)
     {
+        mostPending = std::max(mostPending, ++pending);
         if (how.delay.count() > 0)
             co_await QCoro::sleepFor(how.delay);
+        --pending;
+        ++answered;
         if (!how.failure.isEmpty())
             throw platform::UrlOpenerError(how.failure.toStdString());
         co_return how.value;

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/desktop_app.h"
+#include "kit/toolkit.h"
+
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <memory>
+
+namespace testing_support {
+
+// Plenvik's home screen in a window of its usual size, as the application mounts it, but without
+// the start-up sequence: the URL opener stays whatever the test registered. Applies the
+// configuration on the first call.
+inline std::unique_ptr<QQuickView> showHomeView()
+{
+    static bool configured = false;
+    const kit::AppConfig config = plenvik::DesktopApp().configuration();
+    if (!configured) {
+        kit::applyConfiguration(config);
+        configured = true;
+    }
+    auto view = std::make_unique<QQuickView>();
+    kit::prepareEngine(*view->engine());
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->resize(1280, 720);
+    view->setSource(config.home);
+    if (view->status() != QQuickView::Ready)
+        return nullptr;
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view.get()))
+        return nullptr;
+    return view;
+}
+
+// The centre of the named item in window coordinates, or (-1, -1) if there is none.
+inline QPoint centreOf(QQuickItem *root, const char *objectName)
+{
+    const auto *item = root ? root->findChild<QQuickItem *>(QLatin1String(objectName)) : nullptr;
+    return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() : QPoint(-1, -1);
+}
+
+} // namespace testing_support
