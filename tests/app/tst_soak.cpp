@@ -7,6 +7,9 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <limits>
+
 #include <QCryptographicHash>
 #include <QQmlEngine>
 #include <QTest>
@@ -99,12 +102,17 @@ void TestSoak::cleanupTestCase()
 Footprint TestSoak::footprint()
 {
     QTest::mouseMove(m_view.get(), QPoint(2, 2)); // nothing hovered
-    for (int i = 0; i < 2; ++i) {
+    // The engine and renderer hold some 100 kB now and then and let it go again a moment later;
+    // the least in use over a few settled moments is what stays.
+    long heap = std::numeric_limits<long>::max();
+    for (int i = 0; i < 5; ++i) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_view->engine()->collectGarbage();
+        QTest::qWait(20);
+        heap = std::min(heap, heapInUse());
     }
     Footprint f;
-    f.heap = heapInUse(); // before the grab, whose image is on the heap too
+    f.heap = heap; // before the grab, whose image is on the heap too
     f.items = itemCount(m_view->contentItem());
     f.objects = int(m_view->findChildren<QObject *>().size());
     const QImage screen = m_view->grabWindow().convertToFormat(QImage::Format_RGB32);
