@@ -50,9 +50,13 @@ OverlayPage {
 
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
-            onClicked: Dialogs.show(textPage, row, {title: modelData.component,
-                                                    licenseName: modelData.license,
-                                                    text: LicenseTexts.read(modelData.files)})
+            // The chosen row becomes the list's current one, so that coming back keeps the place.
+            onClicked: {
+                ListView.view.currentIndex = index
+                Dialogs.show(textPage, row, {title: modelData.component,
+                                             licenseName: modelData.license,
+                                             text: LicenseTexts.read(modelData.files)})
+            }
 
             contentItem: Item {
                 Column {

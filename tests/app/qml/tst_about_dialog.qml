@@ -415,6 +415,26 @@ TestCase {
         keyClick(Qt.Key_Escape)
     }
 
+    // Back from a text opened with the pointer, the keyboard carries on from that row.
+    function test_backFromAClickedLicenceKeepsItsRow() {
+        const home = createHome()
+        const page = openLicenses(home)
+        const list = part(page, "licenseList")
+        tryVerify(() => list.itemAtIndex(2), 1000, "the third row is laid out")
+        const row = list.itemAtIndex(2)
+        mouseClick(row)
+        shown("licenseTextPage")
+        keyClick(Qt.Key_Escape)
+        waitGone("licenseTextPage")
+        compare(list.currentIndex, 2)
+        verify(row.activeFocus, "the clicked row has the focus again")
+        keyClick(Qt.Key_Down)
+        compare(list.currentIndex, 3, "Down moves on from the clicked row")
+        keyClick(Qt.Key_Escape)
+        waitGone("licensePage")
+        keyClick(Qt.Key_Escape)
+    }
+
     // The dark_ru variant runs this with a Russian system language.
     function test_toolkitTextsStayUsEnglish() {
         const home = createHome()
