@@ -24,6 +24,10 @@ class Failure(Exception):
     pass
 
 
+class DisplayLost(Failure):
+    """The application could not reach the X server it was given."""
+
+
 def wait_for(what, probe, timeout=TIMEOUT):
     """Returns the first true value of probe(), retrying until the time-out."""
     deadline = time.monotonic() + timeout
@@ -160,7 +164,9 @@ def run(args, display, fakes):
 
         def application():
             if app.poll() is not None:
-                raise Failure(f"the application exited with {app.returncode}: {read(log_path)}")
+                output = read(log_path)
+                lost = DisplayLost if "could not connect to display" in output else Failure
+                raise lost(f"the application exited with {app.returncode}: {output}")
             wanted = os.path.basename(args.app).lower()
             return next((a for a in children(desktop) if (a.name or "").lower() == wanted), None)
 
@@ -209,28 +215,36 @@ def main():
             print(f"atspi: {tool} is missing (scripts/setup installs it)", file=sys.stderr)
             return 2
 
-    xvfb, display = start_xvfb()
-    launcher = None
-    fakes = tempfile.mkdtemp(prefix="plenvik-atspi-")
-    os.chmod(fakes, 0o700)
-    try:
-        # The accessibility bus, announced on the session bus (and on the display) for Qt and pyatspi.
-        launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                                    env=dict(os.environ, DISPLAY=display),
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for("the accessibility bus", lambda: launcher.poll() is None and "boolean true" in subprocess.run(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-             "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"], capture_output=True, text=True).stdout)
-        os.environ["DISPLAY"] = display
-        run(args, display, fakes)
-        return 0
-    except Failure as failure:
-        print(f"atspi: FAILED: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        for process in (launcher, xvfb):
-            stop(process)
-        shutil.rmtree(fakes, ignore_errors=True)
+    # An X server started elsewhere at the same moment can still take the display away after it
+    # has accepted a connection; then everything starts again on a new one.
+    for attempt in range(3):
+        xvfb, display = start_xvfb()
+        launcher = None
+        fakes = tempfile.mkdtemp(prefix="plenvik-atspi-")
+        os.chmod(fakes, 0o700)
+        try:
+            # The accessibility bus, announced on the session bus (and on the display) for Qt and pyatspi.
+            launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                        env=dict(os.environ, DISPLAY=display),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wait_for("the accessibility bus", lambda: launcher.poll() is None and "boolean true" in subprocess.run(
+                ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                 "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"], capture_output=True, text=True).stdout)
+            os.environ["DISPLAY"] = display
+            run(args, display, fakes)
+            return 0
+        except DisplayLost as failure:
+            print(f"atspi: display {display} lost (Xvfb running: {xvfb.poll() is None}), "
+                  f"attempt {attempt + 1}: {failure}", file=sys.stderr)
+        except Failure as failure:
+            print(f"atspi: FAILED: {failure}", file=sys.stderr)
+            return 1
+        finally:
+            for process in (launcher, xvfb):
+                stop(process)
+            shutil.rmtree(fakes, ignore_errors=True)
+    print("atspi: FAILED: the application lost its display three times", file=sys.stderr)
+    return 1
 
 
 if __name__ == "__main__":
