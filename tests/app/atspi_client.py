@@ -10,6 +10,7 @@ same way and checks that it is announced as a dialog with its title and offers i
 
 import argparse
 import os
+import random
 import shutil
 import socket
 import subprocess
@@ -22,10 +23,6 @@ TIMEOUT = 20  # seconds for each thing awaited; a failure says what it was
 
 class Failure(Exception):
     pass
-
-
-class DisplayLost(Failure):
-    """The application could not reach the X server it was given."""
 
 
 def wait_for(what, probe, timeout=TIMEOUT):
@@ -60,17 +57,25 @@ def write_fakes(folder):
     return os.path.join(folder, "opened")
 
 
-def start_xvfb(attempts=3):
-    """An X server on a free display; another one starting at the same moment may win the
-    display it picked, so a server that does not stay up is replaced."""
+def display_in_use(number):
+    """Whether any X server, in any mount namespace that shares this network namespace, has
+    the display: its lock file here, or its abstract socket, which clients try first."""
+    if os.path.exists(f"/tmp/.X{number}-lock"):
+        return True
+    with open("/proc/net/unix") as table:
+        return any(line.rstrip().endswith(f"@/tmp/.X11-unix/X{number}") for line in table)
+
+
+def start_xvfb(attempts=5):
+    """An X server on a display of its own. Low numbers (:0 above all) are where other X servers
+    on the machine live, and one of those holding the abstract socket makes clients connect to
+    it instead, so a random high number is taken; a server that does not come up is replaced."""
     for _ in range(attempts):
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x800x24",
-                                 "-nolisten", "tcp"],
-                                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as f:
-            number = f.readline().strip()
+        number = random.randrange(200, 30000)
+        if display_in_use(number):
+            continue
+        xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         socket_path = f"/tmp/.X11-unix/X{number}"
 
         def accepts():
@@ -81,14 +86,10 @@ def start_xvfb(attempts=3):
             return True
 
         try:
-            if number:
-                wait_for(f"Xvfb on :{number}", accepts, timeout=10)
-                time.sleep(0.2)  # and still there: it did not lose the display to another server
-                if xvfb.poll() is None:
-                    return xvfb, ":" + number
+            wait_for(f"Xvfb on :{number}", accepts, timeout=10)
+            return xvfb, f":{number}"
         except Failure:
-            pass
-        stop(xvfb)
+            stop(xvfb)
     raise Failure(f"Xvfb did not start in {attempts} attempts")
 
 
@@ -164,9 +165,7 @@ def run(args, display, fakes):
 
         def application():
             if app.poll() is not None:
-                output = read(log_path)
-                lost = DisplayLost if "could not connect to display" in output else Failure
-                raise lost(f"the application exited with {app.returncode}: {output}")
+                raise Failure(f"the application exited with {app.returncode}: {read(log_path)}")
             wanted = os.path.basename(args.app).lower()
             return next((a for a in children(desktop) if (a.name or "").lower() == wanted), None)
 
@@ -215,36 +214,28 @@ def main():
             print(f"atspi: {tool} is missing (scripts/setup installs it)", file=sys.stderr)
             return 2
 
-    # An X server started elsewhere at the same moment can still take the display away after it
-    # has accepted a connection; then everything starts again on a new one.
-    for attempt in range(3):
-        xvfb, display = start_xvfb()
-        launcher = None
-        fakes = tempfile.mkdtemp(prefix="plenvik-atspi-")
-        os.chmod(fakes, 0o700)
-        try:
-            # The accessibility bus, announced on the session bus (and on the display) for Qt and pyatspi.
-            launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                                        env=dict(os.environ, DISPLAY=display),
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            wait_for("the accessibility bus", lambda: launcher.poll() is None and "boolean true" in subprocess.run(
-                ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
-                 "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"], capture_output=True, text=True).stdout)
-            os.environ["DISPLAY"] = display
-            run(args, display, fakes)
-            return 0
-        except DisplayLost as failure:
-            print(f"atspi: display {display} lost (Xvfb running: {xvfb.poll() is None}), "
-                  f"attempt {attempt + 1}: {failure}", file=sys.stderr)
-        except Failure as failure:
-            print(f"atspi: FAILED: {failure}", file=sys.stderr)
-            return 1
-        finally:
-            for process in (launcher, xvfb):
-                stop(process)
-            shutil.rmtree(fakes, ignore_errors=True)
-    print("atspi: FAILED: the application lost its display three times", file=sys.stderr)
-    return 1
+    xvfb, display = start_xvfb()
+    launcher = None
+    fakes = tempfile.mkdtemp(prefix="plenvik-atspi-")
+    os.chmod(fakes, 0o700)
+    try:
+        # The accessibility bus, announced on the session bus (and on the display) for Qt and pyatspi.
+        launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                                    env=dict(os.environ, DISPLAY=display),
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for("the accessibility bus", lambda: launcher.poll() is None and "boolean true" in subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+             "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"], capture_output=True, text=True).stdout)
+        os.environ["DISPLAY"] = display
+        run(args, display, fakes)
+        return 0
+    except Failure as failure:
+        print(f"atspi: FAILED: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        for process in (launcher, xvfb):
+            stop(process)
+        shutil.rmtree(fakes, ignore_errors=True)
 
 
 if __name__ == "__main__":
