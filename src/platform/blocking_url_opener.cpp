@@ -43,12 +43,16 @@ QCoro::Task<bool> run(std::shared_ptr<const BlockingUrlCalls> calls, Call Blocki
 {
     QFuture<bool> future = startOnWorker(std::move(calls), which, std::move(url));
     QFutureWatcher<bool> watcher;
-    auto finished = qCoro(&watcher, &QFutureWatcherBase::finished, limit);
     watcher.setFuture(future);
-    if (!future.isFinished() && !(co_await std::move(finished)).has_value()) {
-        const QString why =
-            QStringLiteral("%1 did not return within %2 ms").arg(QLatin1String(name)).arg(limit.count());
-        throw UrlOpenerError(why.toStdString());
+    // The watcher reports through this thread's event queue, so connecting after setFuture()
+    // misses nothing. Waiting is only started when needed: an unawaited wait would never end.
+    if (!future.isFinished()) {
+        const auto finished = co_await qCoro(&watcher, &QFutureWatcherBase::finished, limit);
+        if (!finished.has_value()) {
+            const QString why =
+                QStringLiteral("%1 did not return within %2 ms").arg(QLatin1String(name)).arg(limit.count());
+            throw UrlOpenerError(why.toStdString());
+        }
     }
     co_return future.result(); // rethrows the call's failure here, on the asking thread
 }
