@@ -13,17 +13,17 @@ namespace {
 
 using Call = std::function<bool(const QString &)>;
 
-// Starts the call on a thread of its own. The thread keeps the calls alive, so an opener that is
-// destroyed meanwhile does not pull them away from under it.
-QFuture<bool> startOnWorker(std::shared_ptr<const BlockingUrlCalls> calls, Call BlockingUrlCalls::*which, QString url)
+// Starts the call on a thread of its own, which keeps its own copy of it: an opener destroyed
+// meanwhile does not pull it away from under the thread.
+QFuture<bool> startOnWorker(Call call, QString url)
 {
     auto promise = std::make_shared<QPromise<bool>>();
     QFuture<bool> future = promise->future();
     promise->start();
     try {
-        std::thread([calls = std::move(calls), which, url = std::move(url), promise] {
+        std::thread([call = std::move(call), url = std::move(url), promise] {
             try {
-                promise->addResult(((*calls).*which)(url));
+                promise->addResult(call(url));
             } catch (const std::exception &error) {
                 promise->setException(std::make_exception_ptr(UrlOpenerError(error.what())));
             } catch (...) {
@@ -38,10 +38,9 @@ QFuture<bool> startOnWorker(std::shared_ptr<const BlockingUrlCalls> calls, Call 
     return future;
 }
 
-QCoro::Task<bool> run(std::shared_ptr<const BlockingUrlCalls> calls, Call BlockingUrlCalls::*which, QString url,
-    std::chrono::milliseconds limit, const char *name)
+QCoro::Task<bool> run(Call call, QString url, std::chrono::milliseconds limit, const char *name)
 {
-    QFuture<bool> future = startOnWorker(std::move(calls), which, std::move(url));
+    QFuture<bool> future = startOnWorker(std::move(call), std::move(url));
     QFutureWatcher<bool> watcher;
     watcher.setFuture(future);
     // The watcher reports through this thread's event queue, so connecting after setFuture()
@@ -60,18 +59,18 @@ QCoro::Task<bool> run(std::shared_ptr<const BlockingUrlCalls> calls, Call Blocki
 } // namespace
 
 BlockingUrlOpener::BlockingUrlOpener(BlockingUrlCalls calls, DesktopUrlOpenerLimits limits)
-    : m_calls(std::make_shared<const BlockingUrlCalls>(std::move(calls))), m_limits(limits)
+    : m_calls(std::move(calls)), m_limits(limits)
 { }
 
 QCoro::Task<bool> BlockingUrlOpener::canOpen(QString url)
 {
-    return run(m_calls, &BlockingUrlCalls::canOpen, std::move(url), m_limits.canOpen, "can-open");
+    return run(m_calls.canOpen, std::move(url), m_limits.canOpen, "can-open");
 }
 
 QCoro::Task<bool> BlockingUrlOpener::open(QString url, LaunchMode mode)
 {
     Q_UNUSED(mode); // the shell always hands the address to another application
-    return run(m_calls, &BlockingUrlCalls::open, std::move(url), m_limits.open, "open");
+    return run(m_calls.open, std::move(url), m_limits.open, "open");
 }
 
 } // namespace platform

@@ -26,7 +26,7 @@ public:
     QCoro::Task<bool> open(QString url, LaunchMode mode) override;
 
 private:
-    std::shared_ptr<const BlockingUrlCalls> m_calls;
+    BlockingUrlCalls m_calls;
     DesktopUrlOpenerLimits m_limits;
 };
 

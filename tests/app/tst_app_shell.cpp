@@ -121,7 +121,6 @@ void TestAppShell::mountShowsTheHomeScreenInATitledCentredWindow()
 // Window managers and taskbars pick the size they need; each one is the badge with its glyph.
 void TestAppShell::theWindowIconIsTheBadge()
 {
-    kit::applyConfiguration(DesktopApp().configuration());
     const auto window = kit::mount(DesktopApp().configuration());
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("uz.plenvik.Plenvik"));
 
