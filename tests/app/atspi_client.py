@@ -158,14 +158,29 @@ def run(args, display, fakes):
                XDG_RUNTIME_DIR=fakes,
                PATH=fakes + os.pathsep + os.environ.get("PATH", ""))
     log_path = os.path.join(fakes, "app.log")  # a file, so that a chatty app never blocks on a pipe
-    with open(log_path, "w") as log:
-        app = subprocess.Popen([args.app], env=env, stdout=log, stderr=subprocess.STDOUT)
+
+    def launch():
+        with open(log_path, "w") as log:
+            return subprocess.Popen([args.app], env=env, stdout=log, stderr=subprocess.STDOUT)
+
+    app = launch()
+    launches = 1
     try:
         desktop = pyatspi.Registry.getDesktop(0)
 
         def application():
+            nonlocal app, launches
             if app.poll() is not None:
-                raise Failure(f"the application exited with {app.returncode}: {read(log_path)}")
+                output = read(log_path)
+                # Now and then, on a loaded machine, the application cannot reach an Xvfb that is
+                # up (the cause is not known); it is started again, at most twice.
+                if "could not connect to display" in output and launches < 3:
+                    print(f"atspi: the application could not reach {display}; starting it again", file=sys.stderr)
+                    time.sleep(0.5)
+                    app = launch()
+                    launches += 1
+                    return None
+                raise Failure(f"the application exited with {app.returncode}: {output}")
             wanted = os.path.basename(args.app).lower()
             return next((a for a in children(desktop) if (a.name or "").lower() == wanted), None)
 
