@@ -21,15 +21,12 @@ bool isMissingAssociation(HRESULT result)
         result == HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
 }
 
-} // namespace
-
-bool hasProtocolHandler(const std::wstring &scheme)
+bool hasCommand(const std::wstring &scheme)
 {
-    // Asking only for the length is enough: a command exists exactly when an application is
-    // associated with the scheme.
+    // Asking only for the length is enough: a command exists exactly when it is not empty.
     DWORD length = 0;
     const HRESULT result =
-        AssocQueryStringW(ASSOCF_IS_PROTOCOL, ASSOCSTR_COMMAND, scheme.c_str(), nullptr, nullptr, &length);
+        AssocQueryStringW(ASSOCF_IS_PROTOCOL, ASSOCSTR_COMMAND, scheme.c_str(), L"open", nullptr, &length);
     if (result == S_OK || result == S_FALSE)
         return length > 1;
     if (isMissingAssociation(result))
@@ -37,11 +34,48 @@ bool hasProtocolHandler(const std::wstring &scheme)
     throw std::system_error(static_cast<int>(result), std::system_category(), "AssocQueryStringW");
 }
 
+// Packaged browsers register their verb as a COM object (DelegateExecute) and have no command
+// line. Read from the class the shell would use, so that a per-user choice counts too; where
+// that lookup is not implemented (Wine), from the scheme's own class.
+bool hasDelegateExecute(const std::wstring &scheme)
+{
+    HKEY key = nullptr;
+    const HRESULT result = AssocQueryKeyW(ASSOCF_IS_PROTOCOL, ASSOCKEY_SHELLEXECCLASS, scheme.c_str(), nullptr, &key);
+    if (result == E_NOTIMPL) {
+        if (RegOpenKeyExW(HKEY_CLASSES_ROOT, scheme.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return false;
+    } else if (FAILED(result)) {
+        if (isMissingAssociation(result))
+            return false;
+        throw std::system_error(static_cast<int>(result), std::system_category(), "AssocQueryKeyW");
+    }
+    DWORD size = 0;
+    const LSTATUS status =
+        RegGetValueW(key, L"shell\\open\\command", L"DelegateExecute", RRF_RT_REG_SZ, nullptr, nullptr, &size);
+    RegCloseKey(key);
+    return status == ERROR_SUCCESS && size > sizeof(wchar_t);
+}
+
+} // namespace
+
+bool hasProtocolHandler(const std::wstring &scheme)
+{
+    return hasCommand(scheme) || hasDelegateExecute(scheme);
+}
+
 bool shellOpen(const std::wstring &url)
 {
     // No parameters and no working directory: the URL travels as the file argument only.
-    const HINSTANCE result = ShellExecuteW(nullptr, L"open", url.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    return reinterpret_cast<std::intptr_t>(result) > 32;
+    // NOASYNC: the calling thread ends right after this call, so the shell must finish its work
+    // before returning. FLAG_NO_UI: a failure is reported to the caller, not in a message box.
+    SHELLEXECUTEINFOW info {};
+    info.cbSize = sizeof(info);
+    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"open";
+    info.lpFile = url.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    const bool accepted = ShellExecuteExW(&info);
+    return accepted && reinterpret_cast<std::intptr_t>(info.hInstApp) > 32;
 }
 
 std::wstring toWide(std::string_view utf8)

@@ -9,7 +9,8 @@
 
 namespace platform::win32 {
 
-// Whether the system associates an application with a URL scheme such as L"https".
+// Whether the system associates an application with a URL scheme such as L"https", by a command
+// line or by a COM handler (DelegateExecute, as packaged browsers register).
 // Throws std::system_error when the association store cannot be asked.
 bool hasProtocolHandler(const std::wstring &scheme);
 

@@ -1,6 +1,7 @@
 // Runs the shell calls the way the URL opener does, on a worker thread with its own COM
 // apartment, and checks their answers against what the Wine prefix has been set up to hold.
 // Usage: tst_win32_shell associated|unassociated URL...
+//        tst_win32_shell delegated SCHEME...   (schemes registered with DelegateExecute only)
 
 #include "win32_shell.h"
 
@@ -51,8 +52,24 @@ void checkWideConversion()
 
 int main(int argc, char **argv)
 {
+    if (argc >= 3 && std::strcmp(argv[1], "delegated") == 0) {
+        std::thread worker([&] {
+            try {
+                const platform::win32::ComApartment com;
+                for (int i = 2; i < argc; ++i)
+                    check(platform::win32::hasProtocolHandler(platform::win32::toWide(argv[i])),
+                        "hasProtocolHandler(DelegateExecute scheme)", argv[i]);
+            } catch (const std::exception &error) {
+                check(false, "unexpected exception", error.what());
+            }
+        });
+        worker.join();
+        if (failures == 0)
+            std::printf("ok: delegated\n");
+        return failures == 0 ? 0 : 1;
+    }
     if (argc < 3 || (std::strcmp(argv[1], "associated") != 0 && std::strcmp(argv[1], "unassociated") != 0)) {
-        std::fprintf(stderr, "usage: %s associated|unassociated URL...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s associated|unassociated URL... | delegated SCHEME...\n", argv[0]);
         return 2;
     }
     const bool associated = std::strcmp(argv[1], "associated") == 0;

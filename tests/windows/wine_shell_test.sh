@@ -60,6 +60,27 @@ associated)
     diff <(printf '%s\n' "${expected[@]}" | sort) <(sort "$opened") ||
         fail "xdg-open did not receive exactly the addresses"
     ;;
+delegated)
+    # A handler registered the way packaged browsers are: a COM verb, no command line. Once for a
+    # scheme of its own, once with https itself re-registered that way.
+    exe=$1
+    key='HKEY_CLASSES_ROOT\plenvik-delegated'
+    "$wine" reg add "$key" /v "URL Protocol" /d "" /f >/dev/null 2>&1 || fail "could not register the scheme"
+    "$wine" reg add "$key\shell\open\command" /v DelegateExecute /d "{00000000-0000-0000-0000-0000000000a1}" /f \
+        >/dev/null 2>&1 || fail "could not register the handler"
+    "$wine" "$exe" delegated plenvik-delegated
+    https='HKEY_CLASSES_ROOT\https\shell\open\command'
+    "$wine" reg export "$https" "$work/https-command.reg" /y >/dev/null 2>&1 || fail "could not save the https command"
+    "$wine" reg delete "$https" /f >/dev/null 2>&1 || fail "could not remove the https command"
+    "$wine" reg add "$https" /v DelegateExecute /d "{00000000-0000-0000-0000-0000000000a1}" /f >/dev/null 2>&1 ||
+        fail "could not register https with DelegateExecute"
+    status=0
+    "$wine" "$exe" delegated https || status=$?
+    "$wine" reg delete "$https" /f >/dev/null 2>&1
+    "$wine" reg import "$work/https-command.reg" >/dev/null 2>&1 || fail "could not restore the https command"
+    "$wine" reg query "$https" /ve >/dev/null 2>&1 || fail "the https command did not come back"
+    exit $status
+    ;;
 unassociated)
     exe=$1
     shift
