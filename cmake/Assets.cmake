@@ -40,7 +40,7 @@ if(NOT EXISTS "${PLENVIK_ICON_SVG_DIR}/package.json"
     endif()
 endif()
 
-add_executable(set_font_weight "${PROJECT_SOURCE_DIR}/tools/set_font_weight.cpp")
+plenvik_add_host_tool(set_font_weight "${PROJECT_SOURCE_DIR}/tools/set_font_weight.cpp")
 
 # Adds the rules that write the embedded Sora faces; call it where they are embedded, since
 # generated files are only known in the folder that makes them. Sets OUT to their paths.

@@ -13,8 +13,10 @@ set(PLENVIK_ICON_GLYPH_COLOR "#0B63F6") # the brand colour
 set(PLENVIK_ICON_SVG "${CMAKE_BINARY_DIR}/assets/icon/${PLENVIK_APP_ID}.svg")
 configure_file("${PROJECT_SOURCE_DIR}/assets/icon/plenvik.svg.in" "${PLENVIK_ICON_SVG}" @ONLY)
 
-add_executable(render_icon "${PROJECT_SOURCE_DIR}/tools/render_icon.cpp")
-target_link_libraries(render_icon PRIVATE Qt6::Gui Qt6::Svg)
+plenvik_add_host_tool(render_icon "${PROJECT_SOURCE_DIR}/tools/render_icon.cpp")
+if(NOT CMAKE_CROSSCOMPILING)
+    target_link_libraries(render_icon PRIVATE Qt6::Gui Qt6::Svg)
+endif()
 
 set(PLENVIK_ICON_PNG_DIR "${CMAKE_BINARY_DIR}/assets/icon")
 set(PLENVIK_ICON_ICO "${PLENVIK_ICON_PNG_DIR}/plenvik.ico")

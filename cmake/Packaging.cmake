@@ -1,35 +1,52 @@
 # Installation, desktop integration and installers: a .deb on Linux, an NSIS installer on Windows.
 
 include(GNUInstallDirs)
-install(TARGETS plenvik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(WIN32)
+    # The Windows convention: the executable at the top of its folder in Program Files.
+    install(TARGETS plenvik RUNTIME DESTINATION .)
+else()
+    install(TARGETS plenvik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 set(_dist "${PROJECT_SOURCE_DIR}/dist")
 set(_generated "${CMAKE_BINARY_DIR}/dist")
 
-# Icon and version information of plenvik.exe. RC strings escape backslashes and double their
+# Icon, manifest and version information of plenvik.exe. RC strings escape backslashes and double their
 # quotes. Written on every system, so that the resource can be checked with a cross compiler too.
 string(REPLACE "\\" "\\\\" PLENVIK_LEGAL_LINE_RC "${PLENVIK_LEGAL_LINE}")
 string(REPLACE "\"" "\"\"" PLENVIK_LEGAL_LINE_RC "${PLENVIK_LEGAL_LINE_RC}")
+set(PLENVIK_WINDOWS_MANIFEST "${_generated}/plenvik.manifest")
+configure_file("${_dist}/windows/plenvik.manifest.in" "${PLENVIK_WINDOWS_MANIFEST}" @ONLY)
 set(PLENVIK_WINDOWS_RC "${_generated}/plenvik.rc")
 configure_file("${_dist}/windows/plenvik.rc.in" "${PLENVIK_WINDOWS_RC}" @ONLY)
 
 if(WIN32)
-    set_source_files_properties("${PLENVIK_WINDOWS_RC}" PROPERTIES OBJECT_DEPENDS "${PLENVIK_ICON_ICO}")
+    set_source_files_properties("${PLENVIK_WINDOWS_RC}" PROPERTIES
+        OBJECT_DEPENDS "${PLENVIK_ICON_ICO};${PLENVIK_WINDOWS_MANIFEST}")
     target_sources(plenvik PRIVATE "${PLENVIK_WINDOWS_RC}")
     add_dependencies(plenvik plenvik_icon)
 
-    # Qt's libraries, plugins and the QML modules the application imports, next to the executable.
-    if(COMMAND qt_generate_deploy_qml_app_script)
-        qt_generate_deploy_qml_app_script(TARGET plenvik OUTPUT_SCRIPT _deploy_script NO_TRANSLATIONS)
-        install(SCRIPT "${_deploy_script}")
-    else()
-        # Qt 6.4's deploy script leaves out QML imports; windeployqt finds them in our QML files.
-        find_program(PLENVIK_WINDEPLOYQT windeployqt HINTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}" REQUIRED)
-        install(CODE "
-            execute_process(COMMAND \"${PLENVIK_WINDEPLOYQT}\" --qmldir \"${PROJECT_SOURCE_DIR}/src\"
-                --no-translations --compiler-runtime \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/plenvik.exe\"
-                COMMAND_ERROR_IS_FATAL ANY)")
-    endif()
+    # Qt's libraries, the platform plugin, the QML modules the application imports and the MinGW
+    # runtime, next to the executable: found by walking import tables (cmake/deploy_windows.cmake),
+    # since windeployqt does not run on a cross-building host.
+    find_program(PLENVIK_OBJDUMP NAMES ${CMAKE_CXX_LIBRARY_ARCHITECTURE}-objdump x86_64-w64-mingw32-objdump objdump REQUIRED)
+    execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=libstdc++-6.dll
+        OUTPUT_VARIABLE _libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=libwinpthread-1.dll
+        OUTPUT_VARIABLE _winpthread OUTPUT_STRIP_TRAILING_WHITESPACE)
+    cmake_path(GET _libstdcxx PARENT_PATH _gcc_runtime_dir)
+    cmake_path(GET _winpthread PARENT_PATH _pthread_dir)
+    set(PLENVIK_MINGW_RUNTIME_DIRS "${_gcc_runtime_dir};${_pthread_dir};/usr/x86_64-w64-mingw32/lib" CACHE STRING
+        "Folders with the MinGW runtime DLLs that plenvik.exe and Qt import")
+    install(CODE "
+        set(BUNDLE \"\${CMAKE_INSTALL_PREFIX}\")
+        set(QT_PREFIX \"${QT6_INSTALL_PREFIX}\")
+        set(RUNTIME_DIRS \"${PLENVIK_MINGW_RUNTIME_DIRS}\")
+        set(OBJDUMP \"${PLENVIK_OBJDUMP}\")
+        set(IMPORT_SCANNER \"$<TARGET_FILE:Qt6::qmlimportscanner>\")
+        set(QML_SOURCES \"${PROJECT_SOURCE_DIR}/src\")
+        set(QML_BUILD_DIR \"${CMAKE_BINARY_DIR}/qml\")
+        include(\"${PROJECT_SOURCE_DIR}/cmake/deploy_windows.cmake\")")
 else()
     # Menu entry, icon theme and software-centre metadata, all under the application id.
     configure_file("${_dist}/linux/app.desktop.in" "${_generated}/${PLENVIK_APP_ID}.desktop" @ONLY)
@@ -47,6 +64,8 @@ endif()
 
 set(PLENVIK_PACKAGE_MAINTAINER "Plenvik <support@plenvik.uz>" CACHE STRING "Maintainer named in the packages")
 
+# Variables reach the generators as written here (NSIS commands carry backslashes and $).
+set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME plenvik)
 set(CPACK_PACKAGE_VENDOR Plenvik)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
@@ -60,14 +79,26 @@ set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
     set(CPACK_GENERATOR NSIS)
+    set(CPACK_PACKAGE_FILE_NAME "Plenvik-${PROJECT_VERSION}-win64")
+    # One key for every version, so that installing a newer or the same version finds and
+    # removes the one installed before.
+    set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Plenvik)
+    # A 64-bit installer: it writes the 64-bit registry view and runs where 32-bit support is absent.
+    set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+    set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
     set(CPACK_NSIS_PACKAGE_NAME Plenvik)
     set(CPACK_NSIS_DISPLAY_NAME Plenvik)
     set(CPACK_NSIS_MUI_ICON "${PLENVIK_ICON_ICO}")
     set(CPACK_NSIS_MUI_UNIICON "${PLENVIK_ICON_ICO}")
-    set(CPACK_NSIS_INSTALLED_ICON_NAME "${CMAKE_INSTALL_BINDIR}\\\\plenvik.exe")
+    set(CPACK_NSIS_INSTALLED_ICON_NAME "plenvik.exe")
     set(CPACK_NSIS_URL_INFO_ABOUT "${PLENVIK_PLATFORM_URL}")
     set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
     set(CPACK_NSIS_MUI_FINISHPAGE_RUN plenvik.exe)
+    # Add/Remove Programs shows the size; section 0 holds every installed file (in KiB).
+    set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
+        SectionGetSize 0 $0
+        WriteRegDWORD SHCTX 'Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Plenvik' 'EstimatedSize' $0")
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

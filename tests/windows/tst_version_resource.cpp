@@ -1,5 +1,6 @@
 // Links the application's resource script into a small program and reads it back the way
-// Explorer and the taskbar do: version strings, fixed version numbers and the icon group.
+// Explorer and the taskbar do: version strings, fixed version numbers and the icon group; and the
+// application manifest as the loader reads it.
 
 #include "expected_version.h"
 
@@ -84,6 +85,23 @@ int main()
         if (icon)
             DestroyIcon(static_cast<HICON>(icon));
     }
+
+    // The loader reads the manifest at process start; the settings that matter are read back.
+    HRSRC manifest = FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24) /* RT_MANIFEST */);
+    check(manifest != nullptr, "application manifest (resource 1 of type RT_MANIFEST)");
+    if (manifest) {
+        const auto *data = static_cast<const char *>(LockResource(LoadResource(nullptr, manifest)));
+        const std::string text(data, SizeofResource(nullptr, manifest));
+        const auto has = [&](const char *needle) { return text.find(needle) != std::string::npos; };
+        check(has(">PerMonitorV2</dpiAwareness>"), "manifest: per-monitor-v2 DPI awareness");
+        check(has(">true/pm</dpiAware>"), "manifest: per-monitor DPI awareness for older systems");
+        check(has(">UTF-8</activeCodePage>"), "manifest: UTF-8 code page");
+        check(has("<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"), "manifest: Windows 10 and 11 supported");
+        check(has("level=\"asInvoker\""), "manifest: runs as the invoking user");
+    }
+
+    // The manifest's settings in effect for this very process (Wine honours the code page).
+    check(GetACP() == CP_UTF8, "the process code page is UTF-8");
 
     if (failures == 0)
         std::printf("ok: version resource\n");

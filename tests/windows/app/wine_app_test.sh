@@ -1,0 +1,249 @@
+#!/usr/bin/env bash
+# Drives the Windows installer and the installed plenvik.exe under Wine, in a fresh prefix of its
+# own on a private Xvfb, as a user would: install, look, press, open the about dialog, uninstall.
+#   wine_app_test.sh STEP WORKDIR [ARGS...]
+# Steps share WORKDIR: setup makes the prefix, the display and a fake browser registered on this
+# host the freedesktop way (Wine's browser bridge hands https addresses to the host's xdg-open).
+set -euo pipefail
+
+step=$1 work=$2
+shift 2
+here=$(cd "$(dirname "$0")" && pwd)
+wine=${PLENVIK_WINE64:-/usr/lib/wine/wine64}
+wineserver=$(dirname "$wine")/wineserver
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Qt Quick's Direct3D 11 backend draws nothing under Wine (its HLSL compiler rejects Qt's
+# shaders); Wine's OpenGL on llvmpipe does.
+export QSG_RHI_BACKEND=opengl
+export XDG_DATA_HOME="$work/xdg/data" XDG_CONFIG_HOME="$work/xdg/config" XDG_DATA_DIRS="$work/xdg/system"
+export XDG_RUNTIME_DIR="$work/xdg/runtime"
+unset BROWSER XDG_CURRENT_DESKTOP DESKTOP_SESSION
+[ -f "$work/display" ] && export DISPLAY=$(cat "$work/display")
+
+install_dir="$WINEPREFIX/drive_c/Program Files/Plenvik"
+start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Plenvik"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Plenvik'
+opened="$work/opened"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# reg query output without Windows line ends: "    Name    REG_SZ    Value"
+reg_value() { # key name
+    "$wine" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 \+REG_[A-Z_]\+ \+//p"
+}
+
+window_of() { # pid -> the id of its visible window titled "Plenvik", waiting up to 60 s
+    for _ in $(seq 600); do
+        ids=$(xdotool search --onlyvisible --name '^Plenvik$' 2>/dev/null || true)
+        [ -n "$ids" ] && { echo "$ids"; return 0; }
+        kill -0 "$1" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+start_app() { # starts the installed application; records its pid and window
+    [ -f "$install_dir/plenvik.exe" ] || fail "plenvik.exe is not installed"
+    (cd "$work" && exec setsid "$wine" "C:\\Program Files\\Plenvik\\plenvik.exe" >"$work/app.log" 2>&1) &
+    echo $! >"$work/app.pid"
+    local ids
+    ids=$(window_of "$(cat "$work/app.pid")") || { cat "$work/app.log" >&2; fail "no window titled Plenvik appeared"; }
+    [ "$(wc -w <<<"$ids")" -eq 1 ] || fail "expected one window titled Plenvik, found: $ids"
+    echo "$ids" >"$work/window"
+    xdotool windowsize --sync "$ids" 1280 720
+    xdotool windowmove --sync "$ids" 0 0
+    sleep 2 # the resized frame
+}
+
+screenshot() { # file
+    import -silent -window "$(cat "$work/window")" "$1"
+}
+
+app_alive() {
+    kill -0 "$(cat "$work/app.pid")" 2>/dev/null && xdotool search --onlyvisible --name '^Plenvik$' >/dev/null 2>&1
+}
+
+# Positions come from the Linux build's rendering at the same size (setup writes them).
+click_at() { # name [repeat]
+    local x y
+    read -r x y < <(sed -n "s/^$1 //p" "$work/targets")
+    [ -n "$x" ] || fail "no position for $1"
+    xdotool mousemove --sync --window "$(cat "$work/window")" "$x" "$y" click --repeat "${2:-1}" --delay 80 1
+}
+
+wait_for_openings() { # count seconds
+    for _ in $(seq $(($2 * 10))); do
+        [ -f "$opened" ] && [ "$(wc -l <"$opened")" -ge "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+case $step in
+setup) # LINUX_APP
+    linux_app=$1
+    [ -d "$work" ] && "$wineserver" -k 2>/dev/null || true
+    rm -rf "$work"
+    mkdir -p "$work/bin" "$work/xdg/data/applications" "$work/xdg/config" "$work/xdg/system"
+    mkdir -m 700 "$work/xdg/runtime"
+    # The host's MIME database stays visible (xdg-open reads it); its applications do not.
+    ln -s /usr/share/mime "$work/xdg/system/mime"
+    cat >"$work/bin/test-browser" <<EOS
+#!/bin/sh
+printf '%s\n' "\$*" >>"$opened"
+EOS
+    chmod +x "$work/bin/test-browser"
+    cat >"$work/xdg/data/applications/plenvik-test-browser.desktop" <<EOS
+[Desktop Entry]
+Type=Application
+Name=Test browser
+Exec=$work/bin/test-browser %u
+MimeType=x-scheme-handler/http;x-scheme-handler/https;
+NoDisplay=true
+EOS
+    printf '[Default Applications]\nx-scheme-handler/https=plenvik-test-browser.desktop\nx-scheme-handler/http=plenvik-test-browser.desktop\n' \
+        >"$work/xdg/config/mimeapps.list"
+
+    # A display of our own, on a random high number (other servers hold the low ones).
+    for _ in $(seq 5); do
+        n=$((200 + RANDOM % 29800))
+        [ -e "/tmp/.X$n-lock" ] && continue
+        grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix && continue
+        setsid Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        echo $! >"$work/xvfb.pid"
+        for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+        if [ -S "/tmp/.X11-unix/X$n" ]; then
+            echo ":$n" >"$work/display"
+            break
+        fi
+        kill "$(cat "$work/xvfb.pid")" 2>/dev/null || true
+    done
+    [ -f "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=$(cat "$work/display")
+
+    "$wine" wineboot --init >/dev/null 2>&1
+    "$wineserver" -w
+    [ -f "$WINEPREFIX/system.reg" ] || fail "wineboot made no prefix"
+
+    # The Linux build's own rendering of the same screens at the same size: the reference.
+    QT_QPA_PLATFORM=xcb QSG_RENDER_LOOP=basic "$here/render_reference.sh" "$linux_app" "$work/linux" ||
+        fail "the Linux reference rendering failed"
+    /usr/bin/python3 "$here/screens.py" targets "$work/linux/home.png" >"$work/targets" ||
+        fail "no controls found in the Linux rendering"
+    ;;
+install) # INSTALLER
+    installer=$1
+    "$wine" "$installer" /S
+    "$wineserver" -w
+    for file in plenvik.exe Uninstall.exe qt.conf Qt6Core.dll Qt6Quick.dll plugins/platforms/qwindows.dll \
+            qml/QtQuick/qmldir libstdc++-6.dll; do
+        [ -f "$install_dir/$file" ] || fail "not installed: $file"
+    done
+    [ -f "$start_menu/Plenvik.lnk" ] || fail "no Start-menu shortcut named Plenvik: $(ls "$start_menu" 2>&1)"
+    [ "$(reg_value "$uninstall_key" DisplayName)" = Plenvik ] || fail "DisplayName"
+    [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$PLENVIK_VERSION" ] || fail "DisplayVersion is not $PLENVIK_VERSION"
+    [ "$(reg_value "$uninstall_key" Publisher)" = Plenvik ] || fail "Publisher"
+    [ "$(reg_value "$uninstall_key" DisplayIcon)" = 'C:\Program Files\Plenvik\plenvik.exe' ] ||
+        fail "DisplayIcon is $(reg_value "$uninstall_key" DisplayIcon)"
+    size=$(reg_value "$uninstall_key" EstimatedSize)
+    actual_kb=$(du -sk "$install_dir" | cut -f1)
+    [ -n "$size" ] && [ $((size)) -gt $((actual_kb / 2)) ] && [ $((size)) -lt $((actual_kb * 2)) ] ||
+        fail "EstimatedSize $size KiB, the folder holds $actual_kb KiB"
+
+    # Again over an installed older version (the registry says so) and over the same version.
+    "$wine" reg add "$uninstall_key" /v DisplayVersion /d 0.9.0 /f >/dev/null 2>&1
+    for round in older same; do
+        "$wine" "$installer" /S
+        "$wineserver" -w
+        [ -f "$install_dir/plenvik.exe" ] || fail "installing over the $round version lost plenvik.exe"
+        [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$PLENVIK_VERSION" ] ||
+            fail "after installing over the $round version, DisplayVersion is $(reg_value "$uninstall_key" DisplayVersion)"
+    done
+    entries=$("$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' 2>/dev/null | tr -d '\r' | grep -ci plenvik || true)
+    [ "$entries" -eq 1 ] || fail "$entries uninstall entries for Plenvik"
+    ;;
+bundle) # OBJDUMP LICENSE_INDEX
+    /usr/bin/python3 "$here/check_bundle.py" "$1" "$install_dir" "$WINEPREFIX/drive_c/windows/system32" "$2"
+    ;;
+window)
+    start_app
+    screenshot "$work/home.png"
+    /usr/bin/python3 "$here/screens.py" compare-home "$work/linux/home.png" "$work/home.png"
+    ;;
+press)
+    app_alive || start_app
+    rm -f "$opened"
+    click_at open
+    wait_for_openings 1 20 || fail "the browser was not started within 20 s: $(cat "$work/app.log")"
+    sleep 2 # a second, unwanted start would show up here
+    [ "$(cat "$opened")" = "$PLENVIK_URL/" ] || fail "the browser got: $(cat "$opened")"
+    # A fast double click is two presses.
+    rm -f "$opened"
+    click_at open 2
+    wait_for_openings 2 20 || fail "a double click started the browser $(wc -l <"$opened" 2>/dev/null || echo 0) times"
+    sleep 2
+    [ "$(wc -l <"$opened")" -eq 2 ] || fail "a double click started the browser $(wc -l <"$opened") times"
+    app_alive || fail "the application went away"
+    ;;
+about) # LINUX_LICENSE_INDEX WINDOWS_LICENSE_INDEX
+    rows() { /usr/bin/python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))))' "$1"; }
+    linux_rows=$(rows "$1") windows_rows=$(rows "$2")
+    app_alive || start_app
+    click_at about
+    sleep 2
+    screenshot "$work/about.png"
+    /usr/bin/python3 "$here/screens.py" compare-about "$work/linux/about.png" "$work/about.png"
+    # The licence page, from the dialog's first action: the rows both lists share are where the
+    # Linux build has them, and the scroll bar shows the Windows build's longer list.
+    /usr/bin/python3 "$here/screens.py" about-targets "$work/about.png" >>"$work/targets"
+    click_at licenses
+    sleep 2
+    screenshot "$work/licenses.png"
+    /usr/bin/python3 "$here/screens.py" compare-licenses "$work/linux/licenses.png" "$work/licenses.png" "$linux_rows" "$windows_rows"
+    # Back to the home screen: the licence page, then the dialog.
+    xdotool key --window "$(cat "$work/window")" Escape
+    sleep 0.5
+    xdotool key --window "$(cat "$work/window")" Escape
+    sleep 1
+    screenshot "$work/home-again.png"
+    /usr/bin/python3 "$here/screens.py" compare-home "$work/linux/home.png" "$work/home-again.png" ||
+        fail "Escape twice did not bring the home screen back"
+    app_alive || fail "the application went away"
+    ;;
+unassociated)
+    app_alive || start_app
+    "$wine" reg delete 'HKEY_CLASSES_ROOT\https' /f >/dev/null 2>&1 || fail "could not remove the https association"
+    rm -f "$opened"
+    click_at open
+    sleep 4
+    [ ! -e "$opened" ] || fail "something was opened: $(cat "$opened")"
+    app_alive || fail "the application went away after a press without an association"
+    ;;
+uninstall)
+    if [ -f "$work/app.pid" ]; then
+        xdotool search --name '^Plenvik$' windowclose 2>/dev/null || true
+        for _ in $(seq 50); do kill -0 "$(cat "$work/app.pid")" 2>/dev/null || break; sleep 0.1; done
+        kill -0 "$(cat "$work/app.pid")" 2>/dev/null && fail "closing the window did not end the application"
+    fi
+    "$wine" "C:\\Program Files\\Plenvik\\Uninstall.exe" /S
+    "$wineserver" -w
+    # The uninstaller runs from a copy of itself and removes the original when done.
+    for _ in $(seq 100); do [ -e "$install_dir" ] || break; sleep 0.1; done
+    [ ! -e "$install_dir" ] || fail "files left behind: $(find "$install_dir" | head)"
+    [ ! -e "$start_menu" ] || fail "Start-menu entries left behind: $(ls "$start_menu")"
+    "$wine" reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstall entry is still in the registry"
+    "$wine" reg query 'HKLM\Software\Plenvik' >/dev/null 2>&1 && fail "HKLM\\Software\\Plenvik is still in the registry"
+    true
+    ;;
+cleanup)
+    "$wineserver" -k 2>/dev/null || true
+    [ -f "$work/xvfb.pid" ] && kill "$(cat "$work/xvfb.pid")" 2>/dev/null || true
+    rm -rf "$work"
+    ;;
+*)
+    fail "unknown step $step"
+    ;;
+esac
