@@ -39,10 +39,11 @@ if(WIN32)
     set(PLENVIK_MINGW_RUNTIME_DIRS "${_gcc_runtime_dir};${_pthread_dir};/usr/x86_64-w64-mingw32/lib" CACHE STRING
         "Folders with the MinGW runtime DLLs that plenvik.exe and Qt import")
     install(CODE "
-        set(BUNDLE \"\${CMAKE_INSTALL_PREFIX}\")
+        set(BUNDLE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
         set(QT_PREFIX \"${QT6_INSTALL_PREFIX}\")
         set(RUNTIME_DIRS \"${PLENVIK_MINGW_RUNTIME_DIRS}\")
         set(OBJDUMP \"${PLENVIK_OBJDUMP}\")
+        set(STRIP \"${CMAKE_STRIP}\")
         set(IMPORT_SCANNER \"$<TARGET_FILE:Qt6::qmlimportscanner>\")
         set(QML_SOURCES \"${PROJECT_SOURCE_DIR}/src\")
         set(QML_BUILD_DIR \"${CMAKE_BINARY_DIR}/qml\")

@@ -2,10 +2,10 @@
 # the platform plugin and the plugins of the QML modules it imports; every DLL they import that is
 # not Windows' own is copied from the Windows Qt or the MinGW runtime, and its imports in turn.
 #
-# Variables: BUNDLE (folder of plenvik.exe), QT_PREFIX, RUNTIME_DIRS (;-list), OBJDUMP,
+# Variables: BUNDLE (folder of plenvik.exe), QT_PREFIX, RUNTIME_DIRS (;-list), OBJDUMP, STRIP,
 # IMPORT_SCANNER (qmlimportscanner), QML_SOURCES (folder scanned for imports), QML_BUILD_DIR.
 
-foreach(var BUNDLE QT_PREFIX RUNTIME_DIRS OBJDUMP IMPORT_SCANNER QML_SOURCES QML_BUILD_DIR)
+foreach(var BUNDLE QT_PREFIX RUNTIME_DIRS OBJDUMP STRIP IMPORT_SCANNER QML_SOURCES QML_BUILD_DIR)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "deploy_windows.cmake: ${var} is not set")
     endif()
@@ -15,7 +15,7 @@ set(roots "${BUNDLE}/plenvik.exe")
 
 # Qt looks for plugins and QML modules next to the executable (qt.conf), not where Qt was built.
 file(WRITE "${BUNDLE}/qt.conf" "[Paths]\nPrefix = .\nPlugins = plugins\nQmlImports = qml\n")
-file(INSTALL "${QT_PREFIX}/plugins/platforms/qwindows.dll" DESTINATION "${BUNDLE}/plugins/platforms")
+file(COPY "${QT_PREFIX}/plugins/platforms/qwindows.dll" DESTINATION "${BUNDLE}/plugins/platforms")
 list(APPEND roots "${BUNDLE}/plugins/platforms/qwindows.dll")
 
 # The QML modules the application's QML imports, directly or through other modules.
@@ -47,9 +47,22 @@ foreach(module IN LISTS modules)
     file(RELATIVE_PATH relative "${QT_PREFIX}/qml" "${module}")
     # The module's own folder only: its sub-modules are listed on their own when imported.
     file(GLOB files LIST_DIRECTORIES false "${module}/qmldir" "${module}/*.qmltypes" "${module}/*.dll" "${module}/*.qml")
-    file(INSTALL ${files} DESTINATION "${BUNDLE}/qml/${relative}")
+    file(COPY ${files} DESTINATION "${BUNDLE}/qml/${relative}")
     file(GLOB plugins "${BUNDLE}/qml/${relative}/*.dll")
     list(APPEND roots ${plugins})
+endforeach()
+
+# Copied binaries lose their symbol tables, as plenvik.exe does: a third of the size otherwise.
+function(strip_copy file)
+    execute_process(COMMAND "${STRIP}" --strip-unneeded "${file}" RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${STRIP} ${file} failed")
+    endif()
+endfunction()
+foreach(root IN LISTS roots)
+    if(NOT root STREQUAL "${BUNDLE}/plenvik.exe")
+        strip_copy("${root}")
+    endif()
 endforeach()
 
 # Import tables, breadth first. A DLL found in neither folder is taken to be Windows' own; the
@@ -74,7 +87,8 @@ while(queue)
         list(APPEND seen "${key}")
         foreach(dir IN LISTS search_dirs)
             if(EXISTS "${dir}/${name}")
-                file(INSTALL "${dir}/${name}" DESTINATION "${BUNDLE}")
+                file(COPY "${dir}/${name}" DESTINATION "${BUNDLE}")
+                strip_copy("${BUNDLE}/${name}")
                 list(APPEND queue "${BUNDLE}/${name}")
                 break()
             endif()
