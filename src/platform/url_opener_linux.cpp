@@ -8,6 +8,7 @@
 #include "blocking_url_opener.h"
 #include "url_opener.h"
 
+#include <QLibrary>
 #include <QUrl>
 
 // GIO names a struct member "signals", which Qt defines as a keyword.
@@ -20,6 +21,40 @@ namespace platform {
 
 namespace {
 
+// GIO's entry points, loaded at the first call. Qt loads GLib itself but not GIO, whose libraries
+// (GObject, libmount and more) would otherwise cost every start-up time and memory, for a press
+// that may never come. The library stays loaded once loaded.
+struct Gio {
+    decltype(&g_app_info_get_default_for_uri_scheme) defaultForUriScheme = nullptr;
+    decltype(&g_app_info_launch_default_for_uri_async) launchDefaultForUri = nullptr;
+    decltype(&g_app_info_launch_default_for_uri_finish) launchDefaultForUriFinish = nullptr;
+    decltype(&g_object_unref) objectUnref = nullptr;
+};
+
+Gio loadGio()
+{
+    QLibrary library(QStringLiteral("gio-2.0"), 0);
+    if (!library.load())
+        throw UrlOpenerError(library.errorString().toStdString());
+    const auto resolve = [&library]<typename F>(F &function, const char *name) {
+        function = reinterpret_cast<F>(library.resolve(name));
+        if (!function)
+            throw UrlOpenerError(library.errorString().toStdString());
+    };
+    Gio gio;
+    resolve(gio.defaultForUriScheme, "g_app_info_get_default_for_uri_scheme");
+    resolve(gio.launchDefaultForUri, "g_app_info_launch_default_for_uri_async");
+    resolve(gio.launchDefaultForUriFinish, "g_app_info_launch_default_for_uri_finish");
+    resolve(gio.objectUnref, "g_object_unref");
+    return gio;
+}
+
+const Gio &gio()
+{
+    static const Gio loaded = loadGio(); // a failure is thrown, and tried again next time
+    return loaded;
+}
+
 // Whether a default handler is registered for the address's scheme. GIO leaves out desktop
 // entries whose program is not installed, so such a handler is no handler.
 bool hasHandler(const QString &url)
@@ -27,8 +62,11 @@ bool hasHandler(const QString &url)
     if (!isExternalUrl(url))
         return false;
     const QByteArray scheme = QUrl(url).scheme().toUtf8();
-    g_autoptr(GAppInfo) handler = g_app_info_get_default_for_uri_scheme(scheme.constData());
-    return handler != nullptr;
+    GAppInfo *handler = gio().defaultForUriScheme(scheme.constData());
+    if (!handler)
+        return false;
+    gio().objectUnref(handler);
+    return true;
 }
 
 struct Launch {
@@ -39,7 +77,7 @@ struct Launch {
 void launchFinished(GObject *, GAsyncResult *result, gpointer data)
 {
     auto *launch = static_cast<Launch *>(data);
-    g_app_info_launch_default_for_uri_finish(result, &launch->error);
+    gio().launchDefaultForUriFinish(result, &launch->error);
     launch->finished = true;
 }
 
@@ -51,10 +89,11 @@ bool launchDefaultHandler(const QString &url)
 {
     if (!isExternalUrl(url))
         return false; // a path or a bare word would be run as a document or a program
+    const Gio &api = gio();
     GMainContext *context = g_main_context_new();
     g_main_context_push_thread_default(context);
     Launch launch;
-    g_app_info_launch_default_for_uri_async(url.toUtf8().constData(), nullptr, nullptr, launchFinished, &launch);
+    api.launchDefaultForUri(url.toUtf8().constData(), nullptr, nullptr, launchFinished, &launch);
     while (!launch.finished)
         g_main_context_iteration(context, true);
     g_main_context_pop_thread_default(context);
