@@ -29,6 +29,8 @@ struct Gio {
     decltype(&g_app_info_launch_default_for_uri_async) launchDefaultForUri = nullptr;
     decltype(&g_app_info_launch_default_for_uri_finish) launchDefaultForUriFinish = nullptr;
     decltype(&g_object_unref) objectUnref = nullptr;
+    decltype(&g_bus_get_sync) busGetSync = nullptr;
+    decltype(&g_dbus_connection_set_exit_on_close) setExitOnClose = nullptr;
 };
 
 Gio loadGio()
@@ -46,6 +48,8 @@ Gio loadGio()
     resolve(gio.launchDefaultForUri, "g_app_info_launch_default_for_uri_async");
     resolve(gio.launchDefaultForUriFinish, "g_app_info_launch_default_for_uri_finish");
     resolve(gio.objectUnref, "g_object_unref");
+    resolve(gio.busGetSync, "g_bus_get_sync");
+    resolve(gio.setExitOnClose, "g_dbus_connection_set_exit_on_close");
     return gio;
 }
 
@@ -69,6 +73,21 @@ bool hasHandler(const QString &url)
     return true;
 }
 
+// A launch tells the session bus about the started handler (and activates D-Bus handlers through
+// it). GIO shares one connection per process but closes it when the launch lets go of it, so every
+// press would connect and authenticate again: it is kept from the first press on. Closing it stays
+// the bus's business, not a reason for this process to exit.
+void keepSessionBus(const Gio &api)
+{
+    static GDBusConnection *const bus = [&api] {
+        GDBusConnection *connection = api.busGetSync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        if (connection)
+            api.setExitOnClose(connection, false);
+        return connection; // none: GIO launches without it
+    }();
+    Q_UNUSED(bus);
+}
+
 struct Launch {
     bool finished = false;
     GError *error = nullptr;
@@ -90,6 +109,7 @@ bool launchDefaultHandler(const QString &url)
     if (!isExternalUrl(url))
         return false; // a path or a bare word would be run as a document or a program
     const Gio &api = gio();
+    keepSessionBus(api);
     GMainContext *context = g_main_context_new();
     g_main_context_push_thread_default(context);
     Launch launch;
