@@ -277,8 +277,8 @@ public:
                 last = row;
             }
         }
-        auto origin = reply(
-            xcb_translate_coordinates_reply(m_c, xcb_translate_coordinates(m_c, w, m_root, 0, 0), nullptr));
+        auto origin =
+            reply(xcb_translate_coordinates_reply(m_c, xcb_translate_coordinates(m_c, w, m_root, 0, 0), nullptr));
         if (!origin)
             return false;
         *x = origin->dst_x + rows[first].start + longest / 2;

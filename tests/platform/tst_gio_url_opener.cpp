@@ -49,9 +49,9 @@ public:
         // as it is told: a browser runs until the user closes it.
         const auto browser = [this](const char *name, int seconds) {
             write(path("bin/") + QLatin1String(name),
-                "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + path("opened/argv.part").toUtf8() + "'\n/usr/bin/mv '"
-                    + path("opened/argv.part").toUtf8() + "' '" + path("opened/argv").toUtf8() + "'\necho $$ > '"
-                    + path("opened/pid").toUtf8() + "'\nexec /usr/bin/sleep " + QByteArray::number(seconds) + "\n",
+                "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + path("opened/argv.part").toUtf8() + "'\n/usr/bin/mv '" +
+                    path("opened/argv.part").toUtf8() + "' '" + path("opened/argv").toUtf8() + "'\necho $$ > '" +
+                    path("opened/pid").toUtf8() + "'\nexec /usr/bin/sleep " + QByteArray::number(seconds) + "\n",
                 true);
         };
         browser("browser", 0);
@@ -109,13 +109,17 @@ private:
     static bool lingering(pid_t pid)
     {
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        return cmdline.open(QIODevice::ReadOnly) && cmdline.readAll() == QByteArray("/usr/bin/sleep\0" "30\0", 18);
+        return cmdline.open(QIODevice::ReadOnly) &&
+            cmdline.readAll() ==
+            QByteArray("/usr/bin/sleep\0"
+                       "30\0",
+                18);
     }
     void entry(const char *id, const char *program, const QByteArray &types, const QByteArray &extra = {})
     {
         write(path("data/applications/") + QLatin1String(id) + QStringLiteral(".desktop"),
-            "[Desktop Entry]\nType=Application\nName=" + QByteArray(id) + "\nExec=" + path(program).toUtf8()
-                + " %u\nMimeType=" + types + "\n" + extra + "\n");
+            "[Desktop Entry]\nType=Application\nName=" + QByteArray(id) + "\nExec=" + path(program).toUtf8() +
+                " %u\nMimeType=" + types + "\n" + extra + "\n");
     }
 
     QTemporaryDir m_root;
@@ -196,7 +200,8 @@ void TestGioUrlOpener::canOpenThenOpen_data()
         << QStringLiteral("plenvik-nofolder://plenvik.example") << true << false << m_desktop.path("gone");
     QTest::newRow("handler cannot start: no terminal to run it in")
         << QStringLiteral("plenvik-terminal://plenvik.example") << true << false << QStringLiteral("terminal");
-    QTest::newRow("browser stays running 30 s") << QStringLiteral("http://plenvik.example") << true << true << QString();
+    QTest::newRow("browser stays running 30 s")
+        << QStringLiteral("http://plenvik.example") << true << true << QString();
     QTest::newRow("shell metacharacters stay one inert argument")
         << QStringLiteral("https://plenvik.example/?a=1;b=2&q=$(/usr/bin/touch$IFS%1)").arg(m_desktop.path("pwned"))
         << true << true << QString();
