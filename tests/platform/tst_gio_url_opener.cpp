@@ -30,7 +30,7 @@ bool write(const QString &path, const QByteArray &text, bool executable = false)
 // A desktop of our own, the freedesktop way: private XDG data and config folders holding a fake
 // browser's desktop entries and mimeapps.list. The system's application folders are hidden; the
 // shared MIME database and GLib's schemas, which GIO reads, stay visible. PATH is emptied, so no
-// terminal and no helper of the machine's is found.
+// terminal and no helper of the machine's is found, and there is no session bus.
 //
 // GLib reads these folders once per process and keeps what it found, so the whole desktop is set
 // up before the first GLib call and serves every case: each case has a scheme of its own.
@@ -77,6 +77,7 @@ public:
         qputenv("XDG_CONFIG_DIRS", QFile::encodeName(path("config-dirs")));
         qputenv("PATH", QFile::encodeName(path("path")));
         qunsetenv("XDG_CURRENT_DESKTOP"); // no desktop-specific mimeapps lists
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS"); // nothing announced on the user's own session bus
     }
 
     QString path(const char *relative) const { return m_root.filePath(QLatin1String(relative)); }
