@@ -12,8 +12,13 @@
 //   idle_wakeups    context switches of all its threads over the idle period
 //   peak_rss_end_kb peak resident memory at the end
 //
+// With --locate RRGGBB it reports instead, right after that frame, where to click the widest bar
+// of that colour (a filled button), in root-window coordinates, and its process id, and leaves
+// the program running for the caller to drive and end:
+//   pid, target_x, target_y
+//
 // usage: plenvik_probe [--settle S] [--idle S] [--timeout S] [--white PIXELS] [--page RRGGBB]
-//                     -- PROGRAM [ARGS...]
+//                     [--locate RRGGBB] -- PROGRAM [ARGS...]
 //
 // The card counts as shown once the window's middle column holds at least --white pixels of pure
 // white (#FFFFFF) and its top rows are the page colour (--page, #EEF7FF): an undrawn window shows
@@ -29,6 +34,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -227,6 +233,59 @@ public:
         return white >= minWhite && pageRows == 8;
     }
 
+    // The middle, in root coordinates, of the rows that hold the window's longest horizontal runs
+    // of `colour` (within a few pixels of the longest); false if it has none.
+    bool locate(xcb_window_t w, uint32_t colour, int *x, int *y)
+    {
+        auto geometry = reply(xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, w), nullptr));
+        if (!geometry)
+            return false;
+        const int width = geometry->width, height = geometry->height;
+        auto image = reply(xcb_get_image_reply(
+            m_c, xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, width, height, ~0u), nullptr));
+        if (!image || image->depth < 24 || xcb_get_image_data_length(image.get()) < width * height * 4)
+            return false;
+        const uint8_t *data = xcb_get_image_data(image.get());
+        struct Run {
+            int length = 0, start = 0;
+        };
+        std::vector<Run> rows(height);
+        for (int row = 0; row < height; ++row) {
+            Run current;
+            for (int column = 0; column < width; ++column) {
+                const uint8_t *p = data + (row * width + column) * 4; // BGRX
+                if ((uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]) != colour) {
+                    current = {};
+                    continue;
+                }
+                if (current.length++ == 0)
+                    current.start = column;
+                if (current.length > rows[row].length)
+                    rows[row] = current;
+            }
+        }
+        int longest = 0;
+        for (const Run &r : rows)
+            longest = std::max(longest, r.length);
+        if (longest == 0)
+            return false;
+        int first = -1, last = -1;
+        for (int row = 0; row < height; ++row) {
+            if (rows[row].length >= longest - 4) {
+                if (first < 0)
+                    first = row;
+                last = row;
+            }
+        }
+        auto origin =
+            reply(xcb_translate_coordinates_reply(m_c, xcb_translate_coordinates(m_c, w, m_root, 0, 0), nullptr));
+        if (!origin)
+            return false;
+        *x = origin->dst_x + rows[first].start + longest / 2;
+        *y = origin->dst_y + (first + last) / 2;
+        return true;
+    }
+
 private:
     pid_t windowPid(xcb_window_t w)
     {
@@ -251,6 +310,7 @@ int main(int argc, char *argv[])
     double timeoutSeconds = 30;
     int minWhite = 100;
     uint32_t page = 0xEEF7FF;
+    long locateColour = -1;
     int i = 1;
     for (; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -259,8 +319,8 @@ int main(int argc, char *argv[])
             break;
         }
         if (i + 1 >= argc)
-            die("usage: plenvik_probe [--settle S] [--idle S] [--timeout S] [--white N] [--page RRGGBB] -- PROGRAM "
-                "[ARGS...]");
+            die("usage: plenvik_probe [--settle S] [--idle S] [--timeout S] [--white N] [--page RRGGBB] "
+                "[--locate RRGGBB] -- PROGRAM [ARGS...]");
         if (arg == "--settle")
             settleSeconds = std::atof(argv[++i]);
         else if (arg == "--idle")
@@ -271,6 +331,8 @@ int main(int argc, char *argv[])
             minWhite = std::atoi(argv[++i]);
         else if (arg == "--page")
             page = uint32_t(std::strtoul(argv[++i], nullptr, 16));
+        else if (arg == "--locate")
+            locateColour = long(std::strtoul(argv[++i], nullptr, 16));
         else
             die("unknown option " + arg);
     }
@@ -303,6 +365,16 @@ int main(int argc, char *argv[])
     if (frameMs < 0) {
         stop(pid);
         die("the window never showed the card");
+    }
+    if (locateColour >= 0) {
+        int x = 0, y = 0;
+        if (!display.locate(window, uint32_t(locateColour), &x, &y)) {
+            stop(pid);
+            die("the window shows nothing of the colour to locate");
+        }
+        std::printf("pid=%d target_x=%d target_y=%d\n", int(pid), x, y);
+        std::fflush(stdout);
+        return 0; // the program stays running
     }
     const long peakKb = statusKb(pid, "VmHWM");
     const int children = childCount(pid);

@@ -6,8 +6,9 @@
 
 namespace platform {
 
-// System calls that answer only by blocking the calling thread (the Windows shell's). They run
-// on a worker thread each, so the UI thread never waits for them.
+// System calls that answer only by blocking the calling thread (the Windows shell's; on Linux,
+// GIO's, each waited for on a main context of its own). They run on a worker thread each, so the
+// UI thread never waits for them.
 struct BlockingUrlCalls {
     std::function<bool(const QString &url)> canOpen;
     std::function<bool(const QString &url)> open;

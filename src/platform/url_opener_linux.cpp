@@ -1,60 +1,139 @@
-// URL opener for Linux and other freedesktop systems: xdg-utils answers and opens.
+// URL opener for Linux and other freedesktop systems: GIO answers and opens, in-process.
+//
+// Each operation runs on a worker thread of its own (BlockingUrlOpener) with a private GLib main
+// context, which that thread iterates until GIO has answered. GIO's answer therefore never
+// depends on who iterates the UI thread's context: Qt's GLib event dispatcher, or nobody when
+// Qt runs its own (QT_NO_GLIB=1).
 
-#include "child_process.h"
+#include "blocking_url_opener.h"
 #include "url_opener.h"
 
-#include <QStandardPaths>
+#include <QLibrary>
+#include <QUrl>
+
+// GIO names a struct member "signals", which Qt defines as a keyword.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
 
 namespace platform {
 
 namespace {
 
-[[noreturn]] void fail(const char *why)
+// GIO's entry points, loaded at the first call. Qt loads GLib itself but not GIO, whose libraries
+// (GObject, libmount and more) would otherwise cost every start-up time and memory, for a press
+// that may never come. The library stays loaded once loaded.
+struct Gio {
+    decltype(&g_app_info_get_default_for_uri_scheme) defaultForUriScheme = nullptr;
+    decltype(&g_app_info_launch_default_for_uri_async) launchDefaultForUri = nullptr;
+    decltype(&g_app_info_launch_default_for_uri_finish) launchDefaultForUriFinish = nullptr;
+    decltype(&g_object_unref) objectUnref = nullptr;
+    decltype(&g_bus_get_sync) busGetSync = nullptr;
+    decltype(&g_dbus_connection_set_exit_on_close) setExitOnClose = nullptr;
+};
+
+Gio loadGio()
 {
-    throw UrlOpenerError(why);
+    QLibrary library(QStringLiteral("gio-2.0"), 0);
+    if (!library.load())
+        throw UrlOpenerError(library.errorString().toStdString());
+    const auto resolve = [&library]<typename F>(F &function, const char *name) {
+        function = reinterpret_cast<F>(library.resolve(name));
+        if (!function)
+            throw UrlOpenerError(library.errorString().toStdString());
+    };
+    Gio gio;
+    resolve(gio.defaultForUriScheme, "g_app_info_get_default_for_uri_scheme");
+    resolve(gio.launchDefaultForUri, "g_app_info_launch_default_for_uri_async");
+    resolve(gio.launchDefaultForUriFinish, "g_app_info_launch_default_for_uri_finish");
+    resolve(gio.objectUnref, "g_object_unref");
+    resolve(gio.busGetSync, "g_bus_get_sync");
+    resolve(gio.setExitOnClose, "g_dbus_connection_set_exit_on_close");
+    return gio;
 }
 
-class XdgUrlOpener final : public UrlOpener
+const Gio &gio()
 {
-public:
-    explicit XdgUrlOpener(DesktopUrlOpenerLimits limits) : m_limits(limits) { }
+    static const Gio loaded = loadGio(); // a failure is thrown, and tried again next time
+    return loaded;
+}
 
-    QCoro::Task<bool> canOpen(QString url) override
-    {
-        Q_UNUSED(url); // the answer depends on the scheme only, and only https is ever asked
-        if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
-            co_return false;
-        const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-        if (xdgMime.isEmpty())
-            co_return false;
-        const QStringList query {
-            QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/https")};
-        const ChildResult answer = co_await runChild(xdgMime, query, m_limits.canOpen);
-        co_return answer.started &&answer.exited &&answer.exitCode == 0 && !answer.output.trimmed().isEmpty();
-    }
+// Whether a default handler is registered for the address's scheme. GIO leaves out desktop
+// entries whose program is not installed, so such a handler is no handler.
+bool hasHandler(const QString &url)
+{
+    if (!isExternalUrl(url))
+        return false;
+    const QByteArray scheme = QUrl(url).scheme().toUtf8();
+    GAppInfo *handler = gio().defaultForUriScheme(scheme.constData());
+    if (!handler)
+        return false;
+    gio().objectUnref(handler);
+    return true;
+}
 
-    QCoro::Task<bool> open(QString url, LaunchMode mode) override
-    {
-        Q_UNUSED(mode); // xdg-open always hands the address to another application
-        const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-        if (xdgOpen.isEmpty())
-            fail("xdg-open is not on PATH");
-        const QStringList arguments {url}; // the address alone, never through a shell
-        const ChildResult result = co_await runChild(xdgOpen, arguments, m_limits.open);
-        if (!result.started)
-            fail("xdg-open could not be started");
-        co_return result.exited &&result.exitCode == 0;
-    }
+// A launch tells the session bus about the started handler (and activates D-Bus handlers through
+// it). GIO shares one connection per process but closes it when the launch lets go of it, so every
+// press would connect and authenticate again: it is kept from the first press on. Closing it stays
+// the bus's business, not a reason for this process to exit.
+void keepSessionBus(const Gio &api)
+{
+    static GDBusConnection *const bus = [&api] {
+        GDBusConnection *connection = api.busGetSync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        if (connection)
+            api.setExitOnClose(connection, false);
+        return connection; // none: GIO launches without it
+    }();
+    Q_UNUSED(bus);
+}
 
-private:
-    DesktopUrlOpenerLimits m_limits;
+struct Launch {
+    bool finished = false;
+    GError *error = nullptr;
 };
+
+void launchFinished(GObject *, GAsyncResult *result, gpointer data)
+{
+    auto *launch = static_cast<Launch *>(data);
+    gio().launchDefaultForUriFinish(result, &launch->error);
+    launch->finished = true;
+}
+
+// Starts the default handler with the address as its one argument (GIO expands the desktop
+// entry's field code itself; no shell is involved), or hands the address to the OpenURI portal
+// inside a sandbox. Finishes once the handler has started or the portal has taken the address,
+// without waiting for the browser to exit.
+bool launchDefaultHandler(const QString &url)
+{
+    if (!isExternalUrl(url))
+        return false; // a path or a bare word would be run as a document or a program
+    const Gio &api = gio();
+    keepSessionBus(api);
+    GMainContext *context = g_main_context_new();
+    g_main_context_push_thread_default(context);
+    Launch launch;
+    api.launchDefaultForUri(url.toUtf8().constData(), nullptr, nullptr, launchFinished, &launch);
+    while (!launch.finished)
+        g_main_context_iteration(context, true);
+    g_main_context_pop_thread_default(context);
+    g_main_context_unref(context);
+    if (launch.error) {
+        const QString why = QStringLiteral("cannot open %1: %2").arg(url, QString::fromUtf8(launch.error->message));
+        g_error_free(launch.error);
+        throw UrlOpenerError(why.toStdString());
+    }
+    return true;
+}
 
 } // namespace
 
 std::unique_ptr<UrlOpener> createDesktopUrlOpener(DesktopUrlOpenerLimits limits)
 {
-    return std::make_unique<XdgUrlOpener>(limits);
+    BlockingUrlCalls calls;
+    calls.canOpen = hasHandler;
+    calls.open = launchDefaultHandler;
+    return std::make_unique<BlockingUrlOpener>(std::move(calls), limits);
 }
 
 } // namespace platform

@@ -2,10 +2,11 @@
 """Drives Plenvik the way a screen reader does, through the AT-SPI accessibility bus.
 
 Run inside a private session bus:  dbus-run-session -- python3 atspi_client.py --app PATH --address URL
-It starts Xvfb, the accessibility bus and the application (with fake xdg-mime and xdg-open first
-on PATH), finds the two push buttons by name, presses the primary one through its accessible
-action and checks that xdg-open received exactly the address; then opens the about dialog the
-same way and checks that it is announced as a dialog with its title and offers its actions.
+It starts Xvfb, the accessibility bus and the application (with a fake browser registered as the
+default https handler in private XDG folders), finds the two push buttons by name, presses the
+primary one through its accessible action and checks that the browser received exactly the
+address; then opens the about dialog the same way and checks that it is announced as a dialog
+with its title and offers its actions.
 """
 
 import argparse
@@ -44,17 +45,27 @@ def wait_for(what, probe, timeout=TIMEOUT):
 
 
 def write_fakes(folder):
-    """xdg-mime names a handler; xdg-open adds its arguments to a record, one per line."""
-    scripts = {
-        "xdg-mime": '#!/bin/sh\n[ "$*" = "query default x-scheme-handler/https" ] || exit 9\necho browser.desktop\n',
-        "xdg-open": '#!/bin/sh\nprintf \'%s\\n\' "$@" >> "$(dirname "$0")/opened"\n',
-    }
-    for name, body in scripts.items():
-        path = os.path.join(folder, name)
-        with open(path, "w") as f:
-            f.write(body)
-        os.chmod(path, 0o700)
-    return os.path.join(folder, "opened")
+    """A fake browser, the default https handler the freedesktop way: its desktop entry and
+    mimeapps.list in private XDG folders, the system's applications hidden (the MIME database and
+    GLib's schemas stay visible). It adds its arguments to a record, one per line. Returns the
+    record's path and the environment that shows this desktop."""
+    for sub in ("data/applications", "config", "config-dirs", "dirs"):
+        os.makedirs(os.path.join(folder, sub))
+    for shared in ("mime", "glib-2.0"):
+        os.symlink(os.path.join("/usr/share", shared), os.path.join(folder, "dirs", shared))
+    opened = os.path.join(folder, "opened")
+    browser = os.path.join(folder, "browser")
+    with open(browser, "w") as f:
+        f.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" >> '{opened}'\n")
+    os.chmod(browser, 0o700)
+    with open(os.path.join(folder, "data/applications/browser.desktop"), "w") as f:
+        f.write(f"[Desktop Entry]\nType=Application\nName=Browser\nExec={browser} %u\n"
+                "MimeType=x-scheme-handler/https;\n")
+    with open(os.path.join(folder, "config/mimeapps.list"), "w") as f:
+        f.write("[Default Applications]\nx-scheme-handler/https=browser.desktop\n")
+    env = {"XDG_DATA_HOME": os.path.join(folder, "data"), "XDG_CONFIG_HOME": os.path.join(folder, "config"),
+           "XDG_DATA_DIRS": os.path.join(folder, "dirs"), "XDG_CONFIG_DIRS": os.path.join(folder, "config-dirs")}
+    return opened, env
 
 
 def display_in_use(number):
@@ -149,14 +160,15 @@ def press(accessible):
 def run(args, display, fakes):
     import pyatspi  # after the session bus exists: it connects on import
 
-    opened = write_fakes(fakes)
+    opened, desktop_env = write_fakes(fakes)
     env = dict(os.environ,
                DISPLAY=display,
                QT_QPA_PLATFORM="xcb",
                QSG_RENDER_LOOP="basic",
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                XDG_RUNTIME_DIR=fakes,
-               PATH=fakes + os.pathsep + os.environ.get("PATH", ""))
+               **desktop_env)
+    env.pop("XDG_CURRENT_DESKTOP", None)  # no desktop-specific mimeapps lists
     log_path = os.path.join(fakes, "app.log")  # a file, so that a chatty app never blocks on a pipe
 
     def launch():
@@ -192,9 +204,9 @@ def run(args, display, fakes):
                              lambda: find(window, pyatspi.ROLE_PUSH_BUTTON, "Ilova haqida"))
 
         press(primary)
-        recorded = wait_for("xdg-open to be run", lambda: os.path.exists(opened) and read(opened))
+        recorded = wait_for("the browser to be started", lambda: os.path.exists(opened) and read(opened))
         if recorded != args.address + "\n":
-            raise Failure(f"xdg-open received {recorded!r}, expected {args.address!r}")
+            raise Failure(f"the browser received {recorded!r}, expected {args.address!r}")
 
         press(secondary)
         dialog = wait_for("the dialog 'Plenvik'", lambda: find(window, pyatspi.ROLE_DIALOG, "Plenvik"))
@@ -206,8 +218,8 @@ def run(args, display, fakes):
         press(close)
         wait_for("the dialog to close", lambda: find(window, pyatspi.ROLE_DIALOG, "Plenvik") is None)
         if read(opened) != args.address + "\n":
-            raise Failure(f"xdg-open ran more than once: {read(opened)!r}")
-        print("atspi: both buttons found and pressed; xdg-open got", args.address, "; the dialog and its actions found")
+            raise Failure(f"the browser was started more than once: {read(opened)!r}")
+        print("atspi: both buttons found and pressed; the browser got", args.address, "; the dialog and its actions found")
     except Failure:
         if app.poll() is None and "window" in locals():
             print("accessibility tree:\n" + "\n".join(outline(window)), file=sys.stderr)

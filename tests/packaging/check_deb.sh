@@ -18,14 +18,15 @@ debs=("$work"/out/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, found: ${debs[*]}"
 deb=${debs[0]}
 
-# Control fields. The QML modules and the opener's helper are loaded at run time, so they must
-# be declared by hand; the libraries come from the shared-library scan.
+# Control fields. The QML modules are loaded at run time, so they must be declared by hand; the
+# libraries (GLib's, for the URL opener, among them) come from the shared-library scan. QCoro's
+# library is not among them: only its headers are used.
 [ "$(dpkg-deb -f "$deb" Package)" = plenvik ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = 1.0.0 ] || fail "version"
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick \
-    qml6-module-qtquick-templates qml6-module-qtquick-window xdg-utils \
-    libqt6core6 libqt6gui6 libqt6qml6 libqt6quick6 libqt6svg6 libqcoro6core0; do
+    qml6-module-qtquick-templates qml6-module-qtquick-window libglib2.0-0 \
+    libqt6core6 libqt6gui6 libqt6qml6 libqt6quick6 libqt6svg6; do
     [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 

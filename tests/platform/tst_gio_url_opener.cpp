@@ -1,0 +1,260 @@
+#include "platform/url_opener.h"
+#include "support/await_task.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+#include <optional>
+
+using namespace platform;
+using testing_support::awaitTask;
+
+namespace {
+
+bool write(const QString &path, const QByteArray &text, bool executable = false)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return false;
+    file.close();
+    return !executable || file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A desktop of our own, the freedesktop way: private XDG data and config folders holding a fake
+// browser's desktop entries and mimeapps.list. The system's application folders are hidden; the
+// shared MIME database and GLib's schemas, which GIO reads, stay visible. PATH is emptied, so no
+// terminal and no helper of the machine's is found, and there is no session bus.
+//
+// GLib reads these folders once per process and keeps what it found, so the whole desktop is set
+// up before the first GLib call and serves every case: each case has a scheme of its own.
+class FakeDesktop
+{
+public:
+    FakeDesktop() : m_root(QDir::tempPath() + QStringLiteral("/plenvik-gio-XXXXXX"))
+    {
+        const QDir root(m_root.path());
+        for (const char *folder : {"data/applications", "config", "config-dirs", "dirs", "bin", "path", "opened"})
+            root.mkpath(QLatin1String(folder));
+        QFile::link(QStringLiteral("/usr/share/mime"), path("dirs/mime"));
+        QFile::link(QStringLiteral("/usr/share/glib-2.0"), path("dirs/glib-2.0"));
+
+        // Records its arguments exactly (NUL after each), then its process id, then stays as long
+        // as it is told: a browser runs until the user closes it.
+        const auto browser = [this](const char *name, int seconds) {
+            write(path("bin/") + QLatin1String(name),
+                "#!/bin/sh\nprintf '%s\\0' \"$@\" > '" + path("opened/argv.part").toUtf8() + "'\n/usr/bin/mv '" +
+                    path("opened/argv.part").toUtf8() + "' '" + path("opened/argv").toUtf8() + "'\necho $$ > '" +
+                    path("opened/pid").toUtf8() + "'\nexec /usr/bin/sleep " + QByteArray::number(seconds) + "\n",
+                true);
+        };
+        browser("browser", 0);
+        browser("lingering-browser", 30);
+
+        entry("browser", "bin/browser", "x-scheme-handler/https;x-scheme-handler/file;");
+        entry("lingering-browser", "bin/lingering-browser", "x-scheme-handler/http;");
+        entry("missing", "bin/not-installed", "x-scheme-handler/plenvik-missing;");
+        entry("no-folder", "bin/browser", "x-scheme-handler/plenvik-nofolder;", "Path=" + path("gone").toUtf8());
+        entry("terminal", "bin/browser", "x-scheme-handler/plenvik-terminal;", "Terminal=true");
+        write(path("config/mimeapps.list"),
+            "[Default Applications]\n"
+            "x-scheme-handler/https=browser.desktop\n"
+            "x-scheme-handler/file=browser.desktop\n"
+            "x-scheme-handler/http=lingering-browser.desktop\n"
+            "x-scheme-handler/plenvik-missing=missing.desktop\n"
+            "x-scheme-handler/plenvik-nofolder=no-folder.desktop\n"
+            "x-scheme-handler/plenvik-terminal=terminal.desktop\n");
+
+        qputenv("XDG_DATA_HOME", QFile::encodeName(path("data")));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(path("config")));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(path("dirs")));
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(path("config-dirs")));
+        qputenv("PATH", QFile::encodeName(path("path")));
+        qunsetenv("XDG_CURRENT_DESKTOP"); // no desktop-specific mimeapps lists
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS"); // nothing announced on the user's own session bus
+    }
+
+    QString path(const char *relative) const { return m_root.filePath(QLatin1String(relative)); }
+
+    // The arguments the browser was started with, once it has written them.
+    std::optional<QList<QByteArray>> opened() const
+    {
+        QFile file(path("opened/argv"));
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        QList<QByteArray> arguments = file.readAll().split('\0');
+        arguments.removeLast(); // after the last NUL
+        return arguments;
+    }
+    pid_t browserPid() const
+    {
+        QFile file(path("opened/pid"));
+        return file.open(QIODevice::ReadOnly) ? pid_t(file.readAll().trimmed().toInt()) : 0;
+    }
+    // Ends a browser that stays running and forgets what it recorded.
+    void reset()
+    {
+        if (const pid_t pid = browserPid(); pid > 0 && lingering(pid))
+            ::kill(pid, SIGTERM);
+        for (const char *record : {"opened/argv", "opened/pid"})
+            QFile::remove(path(record));
+    }
+
+private:
+    static bool lingering(pid_t pid)
+    {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        return cmdline.open(QIODevice::ReadOnly) &&
+            cmdline.readAll() ==
+            QByteArray("/usr/bin/sleep\0"
+                       "30\0",
+                18);
+    }
+    void entry(const char *id, const char *program, const QByteArray &types, const QByteArray &extra = {})
+    {
+        write(path("data/applications/") + QLatin1String(id) + QStringLiteral(".desktop"),
+            "[Desktop Entry]\nType=Application\nName=" + QByteArray(id) + "\nExec=" + path(program).toUtf8() +
+                " %u\nMimeType=" + types + "\n" + extra + "\n");
+    }
+
+    QTemporaryDir m_root;
+};
+
+struct Answer {
+    bool value = false;
+    QString failure;
+    Qt::HANDLE resumedOn = nullptr;
+};
+
+QCoro::Task<Answer> observe(QCoro::Task<bool> task)
+{
+    Answer answer;
+    try {
+        answer.value = co_await std::move(task);
+    } catch (const UrlOpenerError &error) {
+        answer.failure = QString::fromUtf8(error.what());
+    }
+    answer.resumedOn = QThread::currentThreadId();
+    co_return answer;
+}
+
+} // namespace
+
+class TestGioUrlOpener : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestGioUrlOpener(FakeDesktop &desktop) : m_desktop(desktop) { }
+
+private slots:
+    void runsOnTheDispatcherAsked();
+    void payloadWouldRunInAShell();
+    void canOpenThenOpen_data();
+    void canOpenThenOpen();
+    void cleanup() { m_desktop.reset(); }
+
+private:
+    FakeDesktop &m_desktop;
+};
+
+// The two CTest entries run this binary with Qt's GLib dispatcher and with its own.
+void TestGioUrlOpener::runsOnTheDispatcherAsked()
+{
+    const QByteArray asked = qgetenv("PLENVIK_TEST_DISPATCHER");
+    if (asked.isEmpty())
+        QSKIP("PLENVIK_TEST_DISPATCHER is not set");
+    const QByteArray name = QAbstractEventDispatcher::instance()->metaObject()->className();
+    QCOMPARE(name.contains("Glib"), asked == "glib");
+}
+
+// The address of the metacharacter case does create a file when a shell sees it, so its absence
+// there means something.
+void TestGioUrlOpener::payloadWouldRunInAShell()
+{
+    const QString marker = m_desktop.path("pwned-by-shell");
+    const QString url = QStringLiteral("https://plenvik.example/?a=1;b=2&q=$(/usr/bin/touch$IFS%1)").arg(marker);
+    QCOMPARE(QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral(": ") + url}), 0);
+    QVERIFY(QFile::exists(marker));
+}
+
+void TestGioUrlOpener::canOpenThenOpen_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("canOpen");
+    QTest::addColumn<bool>("opens"); // true: open answers true and the browser gets the address
+    QTest::addColumn<QString>("failure"); // what open's failure says; empty: it answers
+
+    QTest::newRow("handler") << QStringLiteral("https://plenvik.example") << true << true << QString();
+    QTest::newRow("no handler") << QStringLiteral("plenvik-none://plenvik.example") << false << false
+                                << QStringLiteral("cannot open plenvik-none://plenvik.example: ");
+    QTest::newRow("handler's program not installed")
+        << QStringLiteral("plenvik-missing://plenvik.example") << false << false
+        << QStringLiteral("cannot open plenvik-missing://plenvik.example: ");
+    QTest::newRow("handler cannot start: its folder is gone")
+        << QStringLiteral("plenvik-nofolder://plenvik.example") << true << false << m_desktop.path("gone");
+    QTest::newRow("handler cannot start: no terminal to run it in")
+        << QStringLiteral("plenvik-terminal://plenvik.example") << true << false << QStringLiteral("terminal");
+    QTest::newRow("browser stays running 30 s")
+        << QStringLiteral("http://plenvik.example") << true << true << QString();
+    QTest::newRow("shell metacharacters stay one inert argument")
+        << QStringLiteral("https://plenvik.example/?a=1;b=2&q=$(/usr/bin/touch$IFS%1)").arg(m_desktop.path("pwned"))
+        << true << true << QString();
+    // A handler is registered for file:, yet a path is no address for another application.
+    QTest::newRow("file address, handler registered")
+        << QStringLiteral("file://%1").arg(m_desktop.path("bin/browser")) << false << false << QString();
+}
+
+void TestGioUrlOpener::canOpenThenOpen()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, canOpen);
+    QFETCH(bool, opens);
+    QFETCH(QString, failure);
+
+    auto opener = createDesktopUrlOpener();
+    const Answer asked = awaitTask(observe(opener->canOpen(url)));
+    QCOMPARE(asked.failure, QString());
+    QCOMPARE(asked.value, canOpen);
+    QCOMPARE(asked.resumedOn, QThread::currentThreadId());
+    QVERIFY2(!m_desktop.opened(), "asking must not open anything");
+
+    const Answer open = awaitTask(observe(opener->open(url, LaunchMode::ExternalApplication)));
+    QCOMPARE(open.resumedOn, QThread::currentThreadId());
+    if (failure.isEmpty())
+        QCOMPARE(open.failure, QString());
+    else
+        QVERIFY2(open.failure.contains(failure), qPrintable(open.failure));
+    QCOMPARE(open.value, opens);
+
+    if (opens) {
+        // Done once the browser has started: it may not have written its arguments yet, and one
+        // that stays running is still there.
+        QTRY_VERIFY(m_desktop.opened());
+        QCOMPARE(*m_desktop.opened(), QList<QByteArray> {url.toUtf8()});
+        QTRY_VERIFY(m_desktop.browserPid() > 0);
+        if (url.startsWith(u"http:"))
+            QVERIFY2(::kill(m_desktop.browserPid(), 0) == 0, "the browser was waited for");
+    } else {
+        QTest::qWait(300); // a browser started anyway would have written by now
+        QVERIFY2(!m_desktop.opened(), "nothing may be started");
+    }
+    QVERIFY(!QFile::exists(m_desktop.path("pwned")));
+}
+
+int main(int argc, char *argv[])
+{
+    FakeDesktop desktop; // before anything can call into GLib
+    QCoreApplication app(argc, argv);
+    TestGioUrlOpener test(desktop);
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_gio_url_opener.moc"
