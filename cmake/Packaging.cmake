@@ -100,6 +100,10 @@ if(WIN32)
     set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
         SectionGetSize 0 $0
         WriteRegDWORD SHCTX 'Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Plenvik' 'EstimatedSize' $0")
+    # CPack removes Software\Plenvik\Plenvik but leaves the empty vendor key behind.
+    set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
+        DeleteRegKey SHCTX 'Software\\Plenvik\\Plenvik'
+        DeleteRegKey /ifempty SHCTX 'Software\\Plenvik'")
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

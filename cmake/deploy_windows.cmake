@@ -5,6 +5,8 @@
 # Variables: BUNDLE (folder of plenvik.exe), QT_PREFIX, RUNTIME_DIRS (;-list), OBJDUMP, STRIP,
 # IMPORT_SCANNER (qmlimportscanner), QML_SOURCES (folder scanned for imports), QML_BUILD_DIR.
 
+cmake_policy(VERSION 3.25) # an install script starts with no policies set
+
 foreach(var BUNDLE QT_PREFIX RUNTIME_DIRS OBJDUMP STRIP IMPORT_SCANNER QML_SOURCES QML_BUILD_DIR)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "deploy_windows.cmake: ${var} is not set")

@@ -49,7 +49,10 @@ def main(objdump, install_dir, system32, index_path):
         for name in imports(objdump, binary):
             key = name.lower()
             imported.add(key)
-            if key not in top and key not in windows_own:
+            # API sets (api-ms-win-*, ext-ms-win-*) are contracts the Windows loader maps onto its
+            # own DLLs; they are never files an application ships.
+            api_set = key.startswith(("api-ms-win-", "ext-ms-win-"))
+            if key not in top and key not in windows_own and not api_set:
                 failures.append(f"{binary.relative_to(bundle)} imports {name}, which is neither in the bundle nor Windows' own")
     for name in sorted(top):
         if name.endswith(".dll") and name not in imported:

@@ -18,13 +18,15 @@ done
 [ -n "$window" ] || { cat "$out/app.log" >&2; echo "no window" >&2; exit 1; }
 xdotool windowsize --sync "$window" 1280 720
 xdotool windowmove --sync "$window" 0 0
-sleep 1
-import -silent -window "$window" "$out/home.png"
+shot() { # file; the pointer out of the way first, so nothing shows a hover
+    xdotool mousemove --sync --window "$window" 1 1
+    sleep 1
+    import -silent -window "$window" "$1"
+}
+shot "$out/home.png"
 read -r x y < <(/usr/bin/python3 "$here/screens.py" targets "$out/home.png" | sed -n 's/^about //p')
 xdotool mousemove --sync --window "$window" "$x" "$y" click 1
-sleep 1
-import -silent -window "$window" "$out/about.png"
+shot "$out/about.png"
 read -r x y < <(/usr/bin/python3 "$here/screens.py" about-targets "$out/about.png" | sed -n 's/^licenses //p')
 xdotool mousemove --sync --window "$window" "$x" "$y" click 1
-sleep 1
-import -silent -window "$window" "$out/licenses.png"
+shot "$out/licenses.png"

@@ -58,7 +58,9 @@ start_app() { # starts the installed application; records its pid and window
     sleep 2 # the resized frame
 }
 
-screenshot() { # file
+screenshot() { # file; the pointer is moved out of the way first, so nothing shows a hover
+    xdotool mousemove --sync --window "$(cat "$work/window")" 1 1
+    sleep 0.5
     import -silent -window "$(cat "$work/window")" "$1"
 }
 
@@ -112,7 +114,7 @@ EOS
         n=$((200 + RANDOM % 29800))
         [ -e "/tmp/.X$n-lock" ] && continue
         grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix && continue
-        setsid Xvfb ":$n" -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        setsid Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
         echo $! >"$work/xvfb.pid"
         for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
         if [ -S "/tmp/.X11-unix/X$n" ]; then
@@ -224,9 +226,15 @@ unassociated)
     ;;
 uninstall)
     if [ -f "$work/app.pid" ]; then
-        xdotool search --name '^Plenvik$' windowclose 2>/dev/null || true
-        for _ in $(seq 50); do kill -0 "$(cat "$work/app.pid")" 2>/dev/null || break; sleep 0.1; done
-        kill -0 "$(cat "$work/app.pid")" 2>/dev/null && fail "closing the window did not end the application"
+        # As Windows closes an application politely: WM_CLOSE to its windows. The window must go.
+        "$wine" taskkill /im plenvik.exe >/dev/null 2>&1 || true
+        for _ in $(seq 50); do xdotool search --onlyvisible --name '^Plenvik$' >/dev/null 2>&1 || break; sleep 0.1; done
+        xdotool search --onlyvisible --name '^Plenvik$' >/dev/null 2>&1 && fail "the window did not close on WM_CLOSE"
+        # Under Wine the process of a Qt Quick program outlives its closed window (the floor
+        # program built with the same Qt does the same), so it is ended before uninstalling.
+        for _ in $(seq 30); do kill -0 "$(cat "$work/app.pid")" 2>/dev/null || break; sleep 0.1; done
+        "$wine" taskkill /f /im plenvik.exe >/dev/null 2>&1 || true
+        "$wineserver" -w
     fi
     "$wine" "C:\\Program Files\\Plenvik\\Uninstall.exe" /S
     "$wineserver" -w
