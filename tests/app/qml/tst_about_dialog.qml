@@ -19,6 +19,11 @@ TestCase {
         DesktopHome {}
     }
 
+    Component {
+        id: signalSpy
+        SignalSpy {}
+    }
+
     // The kit's dialog with other values than the product's.
     Component {
         id: longLegalLine
@@ -412,6 +417,29 @@ TestCase {
         keyClick(Qt.Key_Escape)
         waitGone("licensePage")
         verify(part(findChild(testCase.Window.contentItem, "aboutDialog").contentItem, "licensesButton").activeFocus)
+        keyClick(Qt.Key_Escape)
+    }
+
+    // A held key opens the chosen licence once; the repeats do not stack copies of its page.
+    function test_heldKeyOnARowOpensOnce_data() {
+        return [{tag: "Return", key: Qt.Key_Return}, {tag: "Space", key: Qt.Key_Space}]
+    }
+
+    function test_heldKeyOnARowOpensOnce(data) {
+        const home = createHome()
+        const page = openLicenses(home)
+        const list = part(page, "licenseList")
+        keyClick(Qt.Key_Down)
+        const row = list.itemAtIndex(0)
+        verify(row.activeFocus)
+        const spy = createTemporaryObject(signalSpy, testCase, {target: row, signalName: "clicked"})
+        HeldKey.hold(row, data.key, 8)
+        compare(spy.count, 1)
+        shown("licenseTextPage")
+        keyClick(Qt.Key_Escape)
+        waitGone("licenseTextPage")
+        keyClick(Qt.Key_Escape)
+        waitGone("licensePage")
         keyClick(Qt.Key_Escape)
     }
 

@@ -222,6 +222,27 @@ TestCase {
         tryVerify(() => Opener.canOpenCalls().length === 2)
     }
 
+    // A held key acts once, whichever key it is: auto-repeated presses are not presses.
+    function test_heldKeyActsOnce_data() {
+        return [
+            {tag: "Return", key: Qt.Key_Return},
+            {tag: "Enter", key: Qt.Key_Enter},
+            {tag: "Space", key: Qt.Key_Space},
+        ]
+    }
+
+    function test_heldKeyActsOnce(data) {
+        const home = createHome(1280)
+        const open = part(home, "openButton")
+        open.forceActiveFocus(Qt.TabFocusReason)
+        HeldKey.hold(open, data.key, 8)
+        tryVerify(() => Opener.canOpenCalls().length > 0)
+        wait(0) // anything queued by the repeats is delivered
+        compare(Opener.canOpenCalls().length, 1)
+        verify(open.activeFocus)
+        verify(!open.pressed, "released")
+    }
+
     function test_primaryButtonOpensTheAddressShown() {
         const home = createHome(1280)
         const shown = part(home, "address").text
