@@ -304,7 +304,8 @@ TestCase {
             {tag: "Qt: LGPL 3 and the GPL 3 it builds on", component: /^Qt Core/,
              contains: "GNU LESSER GENERAL PUBLIC LICENSE", also: "GNU GENERAL PUBLIC LICENSE"},
             {tag: "QCoro: MIT", component: /^QCoro/, contains: "Permission is hereby granted"},
-            {tag: "Sora: OFL", component: /^Sora/, contains: "SIL OPEN FONT LICENSE"},
+            {tag: "Sora: OFL", component: /^Sora/, contains: "SIL OPEN FONT LICENSE",
+             paragraph: "PREAMBLE\nThe goals of the Open Font License", ends: "/usr/share/common-licenses/GPL-2\"."},
             {tag: "Material Icons: Apache 2.0", component: /^Material Icons/, contains: "Apache License"},
         ]
     }
@@ -325,6 +326,12 @@ TestCase {
         verify(text.indexOf(data.contains) >= 0, data.contains)
         if (data.also)
             verify(text.indexOf(data.also) >= 0, data.also)
+        // Debian's copyright files show as the text they encode, in full.
+        verify(!/^ \.\s*$/m.test(text), "no blank-line markers")
+        if (data.paragraph)
+            verify(text.split("\n\n").some(p => p.startsWith(data.paragraph)), "a paragraph of its own: " + data.paragraph)
+        if (data.ends)
+            verify(text.endsWith(data.ends), "the text in full, to " + data.ends)
 
         // The text is on screen from its start, and scrolls when it is longer than the page.
         const shownText = part(textPage.contentItem, "licenseText")
