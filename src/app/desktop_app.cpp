@@ -19,7 +19,7 @@ kit::AppConfig DesktopApp::configuration() const
                 QStringLiteral(":/plenvik/icon/256.png"),
             },
         .seedColor = Product::brandColor(),
-        .fontFamily = QStringLiteral("Sora"),
+        .fontFamily = QString::fromUtf16(config::fontFamily),
         .fontFaces =
             {
                 {QStringLiteral(":/plenvik/fonts/Sora-Regular.otf"), 400},

@@ -87,7 +87,7 @@ void TestAppShell::configurationIsAppliedWhateverTheSystemLanguage()
 
     QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
     QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Plenvik"));
-    QCOMPARE(QGuiApplication::font().family(), QStringLiteral("Sora"));
+    QCOMPARE(QGuiApplication::font().family(), QStringLiteral("Plenvik Sora"));
     const kit::Theme *theme = kit::Theme::instance();
     QCOMPARE(theme->seedColor(), QColor(0x0B, 0x63, 0xF6));
     QCOMPARE(theme->primary(), QColor(0x4A, 0x5C, 0x92));
@@ -153,10 +153,10 @@ void TestAppShell::eachDesignWeightRendersWithItsOwnFace()
     QFETCH(int, weight);
     QFETCH(QString, face);
     kit::applyConfiguration(DesktopApp().configuration());
-    QFont font(QStringLiteral("Sora"));
+    QFont font(kit::Theme::instance()->fontFamily());
     font.setWeight(QFont::Weight(kit::Theme::instance()->faceWeight(weight)));
     const QFontInfo info(font);
-    QCOMPARE(info.family(), QStringLiteral("Sora"));
+    QCOMPARE(info.family(), QStringLiteral("Plenvik Sora"));
     QCOMPARE(info.styleName(), face);
 }
 

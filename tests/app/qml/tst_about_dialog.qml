@@ -148,12 +148,12 @@ TestCase {
         compare(box(licenses).y, box(close).y)
 
         compare(title.font.pixelSize, 24)
-        compare(title.fontInfo.family, "Sora")
+        compare(title.fontInfo.family, "Plenvik Sora")
         compare(title.color, Theme.onSurface)
         for (const body of [version, legal]) {
             compare(body.font.pixelSize, 14, body.objectName)
             compare(body.color, Theme.onSurfaceVariant, body.objectName)
-            compare(body.fontInfo.family, "Sora", body.objectName)
+            compare(body.fontInfo.family, "Plenvik Sora", body.objectName)
         }
         for (const button of [licenses, close]) {
             compare(button.contentColor, Theme.primary, button.text)

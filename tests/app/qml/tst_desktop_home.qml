@@ -153,7 +153,7 @@ TestCase {
                 compare(t.fontInfo.family, "Material Icons")
                 continue
             }
-            compare(t.fontInfo.family, "Sora", t.text)
+            compare(t.fontInfo.family, "Plenvik Sora", t.text)
         }
         const faces = {heading: "ExtraBold", description: "Regular", address: "Regular"}
         for (const name in faces)
@@ -162,7 +162,7 @@ TestCase {
         compare(part(home, "description").font.pixelSize, 14)
         compare(part(home, "address").font.pixelSize, 13)
         for (const name of ["openButton", "aboutButton"]) {
-            const labels = textItems(part(home, name), []).filter(t => t.font.family === "Sora")
+            const labels = textItems(part(home, name), []).filter(t => t.font.family === "Plenvik Sora")
             compare(labels.length, 1, name)
             compare(labels[0].fontInfo.styleName, "SemiBold", name)
             compare(labels[0].font.pixelSize, 14, name)
