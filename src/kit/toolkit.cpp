@@ -110,6 +110,8 @@ std::unique_ptr<QQuickView> mount(const AppConfig &config)
     const QMargins frame = view->frameMargins();
     const QRect available = view->screen()->availableGeometry();
     const QSize size = preferredWindowSize.boundedTo(available.size().shrunkBy(frame));
+    // On a screen smaller still, the home page scrolls.
+    view->setMinimumSize(config.minimumSize.boundedTo(size));
     view->resize(size);
     view->setFramePosition(available.center() - QRect(QPoint(), size.grownBy(frame)).center());
     view->show();

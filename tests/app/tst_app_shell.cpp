@@ -29,6 +29,7 @@ private slots:
     void configurationIsAppliedWhateverTheSystemLanguage();
     void mountShowsTheHomeScreenInATitledCentredWindow();
     void theWindowIconIsTheBadge();
+    void theSmallestWindowShowsEveryControl();
     void eachDesignWeightRendersWithItsOwnFace_data();
     void eachDesignWeightRendersWithItsOwnFace();
 };
@@ -136,6 +137,35 @@ void TestAppShell::theWindowIconIsTheBadge()
         QCOMPARE(at(0.12, 0.5), QColor(0xF8, 0xFB, 0xFF)); // badge fill
         if (size.width() >= 64)
             QCOMPARE(at(0.5, 0.317), QColor(0x0B, 0x63, 0xF6)); // the cap's top edge, in the brand colour
+    }
+}
+
+// The narrow layout, whole, without scrolling, in the smallest window the user can make.
+void TestAppShell::theSmallestWindowShowsEveryControl()
+{
+    const auto window = kit::mount(DesktopApp().configuration());
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->minimumSize(), QSize(360, 480));
+    window->resize(window->minimumSize());
+    QTRY_COMPARE(window->rootObject()->size(), QSizeF(360, 480));
+
+    const QRectF shown(QPointF(), window->size());
+    const auto *scroll = window->rootObject()->findChild<QQuickItem *>(QStringLiteral("homeScroll"));
+    QVERIFY(scroll);
+    QCOMPARE(scroll->property("contentY").toReal(), 0.0);
+    QCOMPARE(scroll->property("contentHeight").toReal(), scroll->height());
+    for (const char *name : {"badge", "heading", "description", "openButton", "aboutButton", "address"}) {
+        const auto *item = window->rootObject()->findChild<QQuickItem *>(QLatin1String(name));
+        QVERIFY2(item, name);
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        QVERIFY2(shown.contains(box), name);
+        // A control's content fits it: nothing is cut off.
+        if (item->property("implicitContentWidth").isValid()) {
+            QVERIFY2(item->property("implicitContentWidth").toReal() + item->property("leftPadding").toReal() +
+                        item->property("rightPadding").toReal() <=
+                    item->width(),
+                name);
+        }
     }
 }
 
