@@ -12,7 +12,11 @@ Flickable {
     flickableDirection: Flickable.VerticalFlick
     boundsBehavior: Flickable.StopAtBounds
     clip: true
-    T.ScrollBar.vertical: ScrollBar {}
+    // For pointers only: the keyboard, and so assistive technology, moves by the focus, which the
+    // page keeps in view.
+    T.ScrollBar.vertical: ScrollBar {
+        Accessible.ignored: true
+    }
 
     Connections {
         target: page.Window.window

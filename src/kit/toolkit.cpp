@@ -104,14 +104,17 @@ std::unique_ptr<QQuickView> mount(const AppConfig &config)
     if (view->status() != QQuickView::Ready)
         qFatal("kit: the home page %s could not be loaded", qPrintable(config.home.toString()));
 
+    // No smaller than the home page's layout needs, where the screen has room for that; on a
+    // screen smaller still, the page scrolls. Set before the native window exists: some platforms
+    // (offscreen) cannot pass size hints on later.
+    view->setMinimumSize(config.minimumSize.boundedTo(view->screen()->availableGeometry().size()));
+
     // The whole window, frame included, fits the screen and sits in its middle. Frame sizes are
     // known once the native window exists (on X11 only after the window manager has taken it).
     view->create();
     const QMargins frame = view->frameMargins();
     const QRect available = view->screen()->availableGeometry();
     const QSize size = preferredWindowSize.boundedTo(available.size().shrunkBy(frame));
-    // On a screen smaller still, the home page scrolls.
-    view->setMinimumSize(config.minimumSize.boundedTo(size));
     view->resize(size);
     view->setFramePosition(available.center() - QRect(QPoint(), size.grownBy(frame)).center());
     view->show();
