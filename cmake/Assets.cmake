@@ -6,8 +6,11 @@ set(PLENVIK_MATERIAL_ICONS_FONT
     "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"
     CACHE FILEPATH "Material Icons font (Debian: fonts-material-design-icons-iconfont)")
 
-# Only the faces the design uses, each given the weight class it really has.
+# Only the faces the design uses, each given the weight class it really has, under a family name
+# of their own: where Sora is installed system-wide too, its faces (with the wrong weight
+# classes) would otherwise join the family and win the match.
 set(_sora_faces "Regular:400" "SemiBold:600" "ExtraBold:800")
+set(PLENVIK_FONT_FAMILY "Plenvik Sora")
 foreach(face IN LISTS _sora_faces)
     string(REPLACE ":" ";" face "${face}")
     list(GET face 0 style)
@@ -42,7 +45,7 @@ endif()
 
 plenvik_add_host_tool(set_font_weight "${PROJECT_SOURCE_DIR}/tools/set_font_weight.cpp")
 
-# Adds the rules that write the embedded Sora faces; call it where they are embedded, since
+# Adds the rules that write the embedded Sora faces (family PLENVIK_FONT_FAMILY); call it where they are embedded, since
 # generated files are only known in the folder that makes them. Sets OUT to their paths.
 function(plenvik_add_font_faces OUT)
     set(files "")
@@ -53,9 +56,9 @@ function(plenvik_add_font_faces OUT)
         set(out "${CMAKE_BINARY_DIR}/assets/fonts/Sora-${style}.otf")
         add_custom_command(OUTPUT "${out}"
             COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/assets/fonts"
-            COMMAND set_font_weight "${PLENVIK_SORA_DIR}/Sora-${style}.otf" "${out}" ${weight}
+            COMMAND set_font_weight "${PLENVIK_SORA_DIR}/Sora-${style}.otf" "${out}" ${weight} "${PLENVIK_FONT_FAMILY}"
             DEPENDS set_font_weight "${PLENVIK_SORA_DIR}/Sora-${style}.otf"
-            COMMENT "Sora ${style} with weight class ${weight}"
+            COMMENT "Sora ${style} with weight class ${weight}, as ${PLENVIK_FONT_FAMILY}"
             VERBATIM)
         list(APPEND files "${out}")
     endforeach()

@@ -25,100 +25,109 @@ Rectangle {
         }
     }
 
-    Card {
-        id: card
-        objectName: "homeCard"
-        anchors.centerIn: parent
-        width: Math.min(520, page.width - 32)
-        padding: 36
-        radius: 22
-        color: "#FFFFFF"
-        borderColor: "#E2ECF7"
+    // Centred while it fits; where the window is too short for it (small screens at high
+    // scaling), the page scrolls.
+    ScrollPage {
+        id: scroll
+        objectName: "homeScroll"
+        anchors.fill: parent
+        contentHeight: Math.max(height, card.height + 32)
 
-        Column {
-            width: card.availableWidth
+        Card {
+            id: card
+            objectName: "homeCard"
+            anchors.centerIn: parent
+            width: Math.min(520, page.width - 32)
+            padding: 36
+            radius: 22
+            color: "#FFFFFF"
+            borderColor: "#E2ECF7"
 
-            Rectangle {
-                objectName: "badge"
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 90
-                height: 90
-                radius: 22
-                color: "#F8FBFF"
-                border.width: 1
-                border.color: "#E2ECF7"
-                Accessible.ignored: true
+            Column {
+                width: card.availableWidth
 
-                SvgIcon {
-                    objectName: "badgeGlyph"
-                    anchors.centerIn: parent
-                    width: 50
-                    height: 50
-                    source: "qrc:/plenvik/icons/school.svg"
-                    color: Product.brandColor
+                Rectangle {
+                    objectName: "badge"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 90
+                    height: 90
+                    radius: 22
+                    color: "#F8FBFF"
+                    border.width: 1
+                    border.color: "#E2ECF7"
+                    Accessible.ignored: true
+
+                    SvgIcon {
+                        objectName: "badgeGlyph"
+                        anchors.centerIn: parent
+                        width: 50
+                        height: 50
+                        source: "qrc:/plenvik/icons/school.svg"
+                        color: Product.brandColor
+                    }
                 }
-            }
 
-            Item { width: 1; height: 20 }
+                Item { width: 1; height: 20 }
 
-            Text {
-                objectName: "heading"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: Product.name
-                font.pixelSize: 28
-                font.weight: 800
-                color: "#17324A"
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
+                Text {
+                    objectName: "heading"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: Product.name
+                    font.pixelSize: 28
+                    font.weight: 800
+                    color: "#17324A"
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
 
-            Item { width: 1; height: 6 }
+                Item { width: 1; height: 6 }
 
-            Text {
-                objectName: "description"
-                width: parent.width
-                text: "Malaka oshirish va ta'lim monitoring platformasi"
-                font.pixelSize: 14
-                color: page.mutedText
-                wrapMode: Text.Wrap
-                horizontalAlignment: Text.AlignHCenter
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-            }
+                Text {
+                    objectName: "description"
+                    width: parent.width
+                    text: "Malaka oshirish va ta'lim monitoring platformasi"
+                    font.pixelSize: 14
+                    color: page.mutedText
+                    wrapMode: Text.Wrap
+                    horizontalAlignment: Text.AlignHCenter
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
 
-            Item { width: 1; height: 30 }
+                Item { width: 1; height: 30 }
 
-            FilledButton {
-                objectName: "openButton"
-                width: parent.width
-                glyph: "open_in_new"
-                text: "Platformani ochish"
-                containerColor: Product.brandColor
-                onClicked: actions.openPlatform()
-            }
+                FilledButton {
+                    objectName: "openButton"
+                    width: parent.width
+                    glyph: "open_in_new"
+                    text: "Platformani ochish"
+                    containerColor: Product.brandColor
+                    onClicked: actions.openPlatform()
+                }
 
-            Item { width: 1; height: 10 }
+                Item { width: 1; height: 10 }
 
-            OutlinedButton {
-                id: aboutButton
-                objectName: "aboutButton"
-                width: parent.width
-                glyph: "info_outline"
-                text: "Ilova haqida"
-                onClicked: Dialogs.show(aboutDialog, aboutButton)
-            }
+                OutlinedButton {
+                    id: aboutButton
+                    objectName: "aboutButton"
+                    width: parent.width
+                    glyph: "info_outline"
+                    text: "Ilova haqida"
+                    onClicked: Dialogs.show(aboutDialog, aboutButton)
+                }
 
-            Item { width: 1; height: 20 }
+                Item { width: 1; height: 20 }
 
-            Text {
-                objectName: "address"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: Product.platformAddress
-                textFormat: Text.PlainText
-                font.pixelSize: 13
-                color: page.mutedText
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                Text {
+                    objectName: "address"
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: Product.platformAddress
+                    textFormat: Text.PlainText
+                    font.pixelSize: 13
+                    color: page.mutedText
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
             }
         }
     }

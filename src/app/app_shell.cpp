@@ -1,5 +1,6 @@
 #include "app_shell.h"
 
+#include "command_line.h"
 #include "desktop_app.h"
 #include "product.h"
 
@@ -7,6 +8,7 @@
 #include "platform/registration.h"
 #include "platform/system_overlay.h"
 
+#include <cstdio>
 #include <exception>
 
 namespace plenvik {
@@ -33,6 +35,16 @@ void requestDesktopOverlayStyle()
 
 int runApplication(int &argc, char **argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const StartRequest request = readStartRequest(arguments, systemDisplayEnvironment());
+    if (!request.run) {
+        std::fputs(request.standardOutput.toLocal8Bit().constData(), stdout);
+        std::fputs(request.standardError.toLocal8Bit().constData(), stderr);
+        return request.exitCode;
+    }
+
     std::unique_ptr<QGuiApplication> app;
     std::unique_ptr<QQuickView> window;
     runStartup({

@@ -19,7 +19,8 @@ void runStartup(const StartupSteps &steps);
 // Plenvik's own request for the system overlay: the brand colour with light icons.
 void requestDesktopOverlayStyle();
 
-// Starts Plenvik and runs it until its window is closed.
+// Starts Plenvik and runs it until its window is closed; or, where the command line asks for
+// help or the version, is wrong, or there is no display, prints one text and returns the exit code.
 int runApplication(int &argc, char **argv);
 
 } // namespace plenvik

@@ -19,7 +19,7 @@ kit::AppConfig DesktopApp::configuration() const
                 QStringLiteral(":/plenvik/icon/256.png"),
             },
         .seedColor = Product::brandColor(),
-        .fontFamily = QStringLiteral("Sora"),
+        .fontFamily = QString::fromUtf16(config::fontFamily),
         .fontFaces =
             {
                 {QStringLiteral(":/plenvik/fonts/Sora-Regular.otf"), 400},
@@ -27,6 +27,7 @@ kit::AppConfig DesktopApp::configuration() const
                 {QStringLiteral(":/plenvik/fonts/Sora-ExtraBold.otf"), 800},
             },
         .iconFonts = {QStringLiteral(":/plenvik/fonts/MaterialIcons-Regular.ttf")},
+        .minimumSize = {360, 480}, // the home card's narrow layout
         .locale = QLocale(QLocale::English, QLocale::UnitedStates),
         .themeAnimationMs = 200,
         .home = QUrl(QStringLiteral("qrc:/qt/qml/Plenvik/App/DesktopHome.qml")),

@@ -25,9 +25,13 @@ T.Button {
     // Screen readers press through the accessibility interface, which T.Button leaves unhandled.
     Accessible.onPressAction: clicked()
 
-    // Space is the buttons' own key; desktop users expect Enter to activate them as well.
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
+    // Space is the buttons' own key; desktop users expect Enter to activate them as well. A held
+    // key acts once: Enter on its first press, Space on its last release (Qt's buttons would click
+    // on every auto-repeated release of Space).
+    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) clicked() }
+    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) clicked() }
+    Keys.onSpacePressed: event => event.accepted = event.isAutoRepeat
+    Keys.onReleased: event => event.accepted = event.isAutoRepeat
 
     // Our content item is always used, so deferring its creation would gain nothing.
     // qmllint disable deferred-property-id

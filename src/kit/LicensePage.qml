@@ -48,8 +48,11 @@ OverlayPage {
             Accessible.name: modelData.component + ", " + modelData.license
             Accessible.onPressAction: clicked()
 
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
+            // A held key opens the text once, as on the buttons (ButtonBase).
+            Keys.onReturnPressed: event => { if (!event.isAutoRepeat) clicked() }
+            Keys.onEnterPressed: event => { if (!event.isAutoRepeat) clicked() }
+            Keys.onSpacePressed: event => event.accepted = event.isAutoRepeat
+            Keys.onReleased: event => event.accepted = event.isAutoRepeat
             // The chosen row becomes the list's current one, so that coming back keeps the place.
             onClicked: {
                 ListView.view.currentIndex = index

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QLocale>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -23,6 +24,7 @@ struct AppConfig {
     QString fontFamily; // for all text
     QList<FontFace> fontFaces; // the family's faces, loaded before the first frame
     QStringList iconFonts; // glyph fonts (resource paths)
+    QSize minimumSize; // the smallest window the home page's layout fits (the screen may be smaller still)
     QLocale locale; // the only supported locale
     int themeAnimationMs = 200;
     QUrl home; // the QML file of the home page

@@ -1,5 +1,7 @@
 #include "licenses.h"
 
+#include "debian_copyright.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -18,7 +20,8 @@ QString readText(const QString &path)
         qWarning("kit: the licence text %s could not be read", qPrintable(path));
         return {};
     }
-    return QString::fromUtf8(file.readAll()).trimmed();
+    // Debian's copyright files are shown as the text they encode, not in their field syntax.
+    return decodeDebianCopyright(QString::fromUtf8(file.readAll())).trimmed();
 }
 
 } // namespace

@@ -104,6 +104,11 @@ std::unique_ptr<QQuickView> mount(const AppConfig &config)
     if (view->status() != QQuickView::Ready)
         qFatal("kit: the home page %s could not be loaded", qPrintable(config.home.toString()));
 
+    // No smaller than the home page's layout needs, where the screen has room for that; on a
+    // screen smaller still, the page scrolls. Set before the native window exists: some platforms
+    // (offscreen) cannot pass size hints on later.
+    view->setMinimumSize(config.minimumSize.boundedTo(view->screen()->availableGeometry().size()));
+
     // The whole window, frame included, fits the screen and sits in its middle. Frame sizes are
     // known once the native window exists (on X11 only after the window manager has taken it).
     view->create();

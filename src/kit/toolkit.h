@@ -20,7 +20,8 @@ void applyConfiguration(const AppConfig &config);
 void prepareEngine(QQmlEngine &engine);
 
 // Applies the configuration and shows its home page in the top-level window: titled, at a
-// sensible size that fits the screen, centred on it.
+// sensible size that fits the screen, centred on it, no smaller than the configuration's minimum
+// where the screen has room for that.
 std::unique_ptr<QQuickView> mount(const AppConfig &config);
 
 } // namespace kit

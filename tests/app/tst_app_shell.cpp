@@ -29,6 +29,7 @@ private slots:
     void configurationIsAppliedWhateverTheSystemLanguage();
     void mountShowsTheHomeScreenInATitledCentredWindow();
     void theWindowIconIsTheBadge();
+    void theSmallestWindowShowsEveryControl();
     void eachDesignWeightRendersWithItsOwnFace_data();
     void eachDesignWeightRendersWithItsOwnFace();
 };
@@ -87,7 +88,7 @@ void TestAppShell::configurationIsAppliedWhateverTheSystemLanguage()
 
     QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
     QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Plenvik"));
-    QCOMPARE(QGuiApplication::font().family(), QStringLiteral("Sora"));
+    QCOMPARE(QGuiApplication::font().family(), QStringLiteral("Plenvik Sora"));
     const kit::Theme *theme = kit::Theme::instance();
     QCOMPARE(theme->seedColor(), QColor(0x0B, 0x63, 0xF6));
     QCOMPARE(theme->primary(), QColor(0x4A, 0x5C, 0x92));
@@ -139,6 +140,35 @@ void TestAppShell::theWindowIconIsTheBadge()
     }
 }
 
+// The narrow layout, whole, without scrolling, in the smallest window the user can make.
+void TestAppShell::theSmallestWindowShowsEveryControl()
+{
+    const auto window = kit::mount(DesktopApp().configuration());
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(window->minimumSize(), QSize(360, 480));
+    window->resize(window->minimumSize());
+    QTRY_COMPARE(window->rootObject()->size(), QSizeF(360, 480));
+
+    const QRectF shown(QPointF(), window->size());
+    const auto *scroll = window->rootObject()->findChild<QQuickItem *>(QStringLiteral("homeScroll"));
+    QVERIFY(scroll);
+    QCOMPARE(scroll->property("contentY").toReal(), 0.0);
+    QCOMPARE(scroll->property("contentHeight").toReal(), scroll->height());
+    for (const char *name : {"badge", "heading", "description", "openButton", "aboutButton", "address"}) {
+        const auto *item = window->rootObject()->findChild<QQuickItem *>(QLatin1String(name));
+        QVERIFY2(item, name);
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        QVERIFY2(shown.contains(box), name);
+        // A control's content fits it: nothing is cut off.
+        if (item->property("implicitContentWidth").isValid()) {
+            QVERIFY2(item->property("implicitContentWidth").toReal() + item->property("leftPadding").toReal() +
+                        item->property("rightPadding").toReal() <=
+                    item->width(),
+                name);
+        }
+    }
+}
+
 void TestAppShell::eachDesignWeightRendersWithItsOwnFace_data()
 {
     QTest::addColumn<int>("weight");
@@ -153,10 +183,10 @@ void TestAppShell::eachDesignWeightRendersWithItsOwnFace()
     QFETCH(int, weight);
     QFETCH(QString, face);
     kit::applyConfiguration(DesktopApp().configuration());
-    QFont font(QStringLiteral("Sora"));
+    QFont font(kit::Theme::instance()->fontFamily());
     font.setWeight(QFont::Weight(kit::Theme::instance()->faceWeight(weight)));
     const QFontInfo info(font);
-    QCOMPARE(info.family(), QStringLiteral("Sora"));
+    QCOMPARE(info.family(), QStringLiteral("Plenvik Sora"));
     QCOMPARE(info.styleName(), face);
 }
 

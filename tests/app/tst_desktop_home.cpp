@@ -2,6 +2,7 @@
 #include "kit/toolkit.h"
 #include "support/device_grab.h"
 #include "support/fake_url_opener.h"
+#include "support/held_key.h"
 
 #include <QGuiApplication>
 #include <QPalette>
@@ -63,11 +64,13 @@ public slots:
         kit::prepareEngine(*engine);
         qmlRegisterSingletonInstance("TestSupport", 1, 0, "Opener", &m_probe);
         qmlRegisterSingletonInstance("TestSupport", 1, 0, "Pixels", &m_grab);
+        qmlRegisterSingletonInstance("TestSupport", 1, 0, "HeldKey", &m_heldKey);
     }
 
 private:
     OpenerProbe m_probe;
     testing_support::DeviceGrab m_grab;
+    testing_support::HeldKey m_heldKey;
 };
 
 } // namespace

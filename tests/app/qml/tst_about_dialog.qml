@@ -19,6 +19,11 @@ TestCase {
         DesktopHome {}
     }
 
+    Component {
+        id: signalSpy
+        SignalSpy {}
+    }
+
     // The kit's dialog with other values than the product's.
     Component {
         id: longLegalLine
@@ -143,12 +148,12 @@ TestCase {
         compare(box(licenses).y, box(close).y)
 
         compare(title.font.pixelSize, 24)
-        compare(title.fontInfo.family, "Sora")
+        compare(title.fontInfo.family, "Plenvik Sora")
         compare(title.color, Theme.onSurface)
         for (const body of [version, legal]) {
             compare(body.font.pixelSize, 14, body.objectName)
             compare(body.color, Theme.onSurfaceVariant, body.objectName)
-            compare(body.fontInfo.family, "Sora", body.objectName)
+            compare(body.fontInfo.family, "Plenvik Sora", body.objectName)
         }
         for (const button of [licenses, close]) {
             compare(button.contentColor, Theme.primary, button.text)
@@ -299,7 +304,8 @@ TestCase {
             {tag: "Qt: LGPL 3 and the GPL 3 it builds on", component: /^Qt Core/,
              contains: "GNU LESSER GENERAL PUBLIC LICENSE", also: "GNU GENERAL PUBLIC LICENSE"},
             {tag: "QCoro: MIT", component: /^QCoro/, contains: "Permission is hereby granted"},
-            {tag: "Sora: OFL", component: /^Sora/, contains: "SIL OPEN FONT LICENSE"},
+            {tag: "Sora: OFL", component: /^Sora/, contains: "SIL OPEN FONT LICENSE",
+             paragraph: "PREAMBLE\nThe goals of the Open Font License", ends: "/usr/share/common-licenses/GPL-2\"."},
             {tag: "Material Icons: Apache 2.0", component: /^Material Icons/, contains: "Apache License"},
         ]
     }
@@ -320,6 +326,12 @@ TestCase {
         verify(text.indexOf(data.contains) >= 0, data.contains)
         if (data.also)
             verify(text.indexOf(data.also) >= 0, data.also)
+        // Debian's copyright files show as the text they encode, in full.
+        verify(!/^ \.\s*$/m.test(text), "no blank-line markers")
+        if (data.paragraph)
+            verify(text.split("\n\n").some(p => p.startsWith(data.paragraph)), "a paragraph of its own: " + data.paragraph)
+        if (data.ends)
+            verify(text.endsWith(data.ends), "the text in full, to " + data.ends)
 
         // The text is on screen from its start, and scrolls when it is longer than the page.
         const shownText = part(textPage.contentItem, "licenseText")
@@ -412,6 +424,29 @@ TestCase {
         keyClick(Qt.Key_Escape)
         waitGone("licensePage")
         verify(part(findChild(testCase.Window.contentItem, "aboutDialog").contentItem, "licensesButton").activeFocus)
+        keyClick(Qt.Key_Escape)
+    }
+
+    // A held key opens the chosen licence once; the repeats do not stack copies of its page.
+    function test_heldKeyOnARowOpensOnce_data() {
+        return [{tag: "Return", key: Qt.Key_Return}, {tag: "Space", key: Qt.Key_Space}]
+    }
+
+    function test_heldKeyOnARowOpensOnce(data) {
+        const home = createHome()
+        const page = openLicenses(home)
+        const list = part(page, "licenseList")
+        keyClick(Qt.Key_Down)
+        const row = list.itemAtIndex(0)
+        verify(row.activeFocus)
+        const spy = createTemporaryObject(signalSpy, testCase, {target: row, signalName: "clicked"})
+        HeldKey.hold(row, data.key, 8)
+        compare(spy.count, 1)
+        shown("licenseTextPage")
+        keyClick(Qt.Key_Escape)
+        waitGone("licenseTextPage")
+        keyClick(Qt.Key_Escape)
+        waitGone("licensePage")
         keyClick(Qt.Key_Escape)
     }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Templates as T
 import QtTest
 import Kit
 import Plenvik.App
@@ -71,6 +72,9 @@ TestCase {
 
     function test_layout(data) {
         const home = createHome(data.width)
+        const scroll = part(home, "homeScroll")
+        compare(scroll.contentY, 0)
+        verify(!scroll.T.ScrollBar.vertical.visible, "nothing to scroll")
         const card = box(home, part(home, "homeCard"))
         compare(card.width, data.card)
         fuzzyCompare(card.x, (data.width - card.width) / 2, 0.5)
@@ -153,7 +157,7 @@ TestCase {
                 compare(t.fontInfo.family, "Material Icons")
                 continue
             }
-            compare(t.fontInfo.family, "Sora", t.text)
+            compare(t.fontInfo.family, "Plenvik Sora", t.text)
         }
         const faces = {heading: "ExtraBold", description: "Regular", address: "Regular"}
         for (const name in faces)
@@ -162,7 +166,7 @@ TestCase {
         compare(part(home, "description").font.pixelSize, 14)
         compare(part(home, "address").font.pixelSize, 13)
         for (const name of ["openButton", "aboutButton"]) {
-            const labels = textItems(part(home, name), []).filter(t => t.font.family === "Sora")
+            const labels = textItems(part(home, name), []).filter(t => t.font.family === "Plenvik Sora")
             compare(labels.length, 1, name)
             compare(labels[0].fontInfo.styleName, "SemiBold", name)
             compare(labels[0].font.pixelSize, 14, name)
@@ -220,6 +224,74 @@ TestCase {
         compare(Opener.canOpenCalls(), [Product.platformAddress])
         keyClick(Qt.Key_Return)
         tryVerify(() => Opener.canOpenCalls().length === 2)
+    }
+
+    // A held key acts once, whichever key it is: auto-repeated presses are not presses.
+    function test_heldKeyActsOnce_data() {
+        return [
+            {tag: "Return", key: Qt.Key_Return},
+            {tag: "Enter", key: Qt.Key_Enter},
+            {tag: "Space", key: Qt.Key_Space},
+        ]
+    }
+
+    function test_heldKeyActsOnce(data) {
+        const home = createHome(1280)
+        const open = part(home, "openButton")
+        open.forceActiveFocus(Qt.TabFocusReason)
+        HeldKey.hold(open, data.key, 8)
+        tryVerify(() => Opener.canOpenCalls().length > 0)
+        wait(0) // anything queued by the repeats is delivered
+        compare(Opener.canOpenCalls().length, 1)
+        verify(open.activeFocus)
+        verify(!open.pressed, "released")
+    }
+
+    // Where the window is shorter than the card, the page scrolls: to each control that the
+    // keyboard focus moves to, and by the wheel.
+    function test_shortWindowScrolls_data() {
+        return [
+            {tag: "360 x 200", width: 360, height: 200},
+            {tag: "200 x 200", width: 200, height: 200},
+            {tag: "520 x 120", width: 520, height: 120},
+        ]
+    }
+
+    function test_shortWindowScrolls(data) {
+        const home = createTemporaryObject(homeComponent, testCase, {width: data.width, height: data.height})
+        verify(home)
+        waitForRendering(home)
+        const scroll = part(home, "homeScroll")
+        const open = part(home, "openButton")
+        const about = part(home, "aboutButton")
+        const inView = item => {
+            const y = item.mapToItem(home, 0, 0).y
+            return y >= 0 && y + item.height <= data.height
+        }
+        verify(scroll.contentHeight > data.height)
+        compare(scroll.contentY, 0)
+        verify(!inView(about), "the test needs the secondary button out of view")
+
+        home.forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        verify(open.activeFocus, "Tab reaches the primary button")
+        verify(inView(open), "the primary button is scrolled into view")
+        keyClick(Qt.Key_Tab)
+        verify(about.activeFocus)
+        verify(inView(about), "the secondary button is scrolled into view")
+        scroll.contentY = 0
+        keyClick(Qt.Key_Backtab)
+        verify(open.activeFocus)
+        verify(inView(open), "back to the primary button")
+        keyClick(Qt.Key_Backtab)
+        keyClick(Qt.Key_Tab)
+        verify(inView(open))
+
+        scroll.contentY = 0
+        mouseWheel(home, data.width / 2, data.height / 2, 0, -120)
+        tryVerify(() => scroll.contentY > 0, 1000, "the wheel scrolls")
+        const scrollBar = scroll.T.ScrollBar.vertical
+        verify(scrollBar.visible, "with a scroll bar")
     }
 
     function test_primaryButtonOpensTheAddressShown() {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace plenvik {
+
+// What the system tells a start about where windows can go.
+struct DisplayEnvironment {
+    // Windows need a display named by DISPLAY or WAYLAND_DISPLAY (X11 and Wayland systems; on
+    // Windows and macOS there is always a display).
+    bool displayNamedByEnvironment = false;
+    QString display {}; // DISPLAY
+    QString waylandDisplay {}; // WAYLAND_DISPLAY
+    QString qpaPlatform {}; // QT_QPA_PLATFORM: a platform chosen explicitly (offscreen, vnc, ...)
+};
+
+// This process's environment.
+DisplayEnvironment systemDisplayEnvironment();
+
+// What a start comes to, decided before anything needs a display: go on and show the window, or
+// print a text and exit.
+struct StartRequest {
+    bool run = true;
+    int exitCode = 0;
+    QString standardOutput {};
+    QString standardError {};
+};
+
+// `arguments` as main() got them, the program first. Plenvik's own options are --help and
+// --version; Qt's own (-platform, -qwindowgeometry, -style, ...) are left for Qt; anything else
+// is an error (exit code 2). Without a display, and none chosen, the start ends with exit code 1.
+StartRequest readStartRequest(const QStringList &arguments, const DisplayEnvironment &environment);
+
+} // namespace plenvik
