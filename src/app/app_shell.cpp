@@ -5,13 +5,14 @@
 
 #include "kit/toolkit.h"
 #include "platform/registration.h"
+#include "platform/single_instance.h"
 #include "platform/system_overlay.h"
 
 #include <exception>
 
 namespace plenvik {
 
-void runStartup(const StartupSteps &steps)
+bool runStartup(const StartupSteps &steps)
 {
     try {
         steps.registerPlatformComponents();
@@ -21,8 +22,19 @@ void runStartup(const StartupSteps &steps)
             e.what());
     }
     steps.bindToolkit();
+    if (steps.becomeOnlyInstance && !steps.becomeOnlyInstance())
+        return false;
     steps.requestOverlayStyle();
     steps.mount();
+    return true;
+}
+
+void bringForward(QWindow &window)
+{
+    window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.requestActivate();
 }
 
 void requestDesktopOverlayStyle()
@@ -34,13 +46,27 @@ void requestDesktopOverlayStyle()
 int runApplication(int &argc, char **argv)
 {
     std::unique_ptr<QGuiApplication> app;
+    std::unique_ptr<platform::SingleInstance> instance;
     std::unique_ptr<QQuickView> window;
-    runStartup({
+    const bool started = runStartup({
         .registerPlatformComponents = &platform::registerPlatformComponents,
         .bindToolkit = [&] { app = kit::bindToolkit(argc, argv); },
+        .becomeOnlyInstance =
+            [&] {
+                instance = std::make_unique<platform::SingleInstance>(
+                    platform::sessionInstanceName(QString::fromLatin1(config::appId)));
+                if (instance->askRunningInstanceToComeForward())
+                    return false;
+                instance->listen(); // without the name, this one runs on alone
+                return true;
+            },
         .requestOverlayStyle = &requestDesktopOverlayStyle,
         .mount = [&] { window = kit::mount(DesktopApp().configuration()); },
     });
+    if (!started)
+        return 0;
+    QObject::connect(instance.get(), &platform::SingleInstance::activationRequested, window.get(),
+        [view = window.get()] { bringForward(*view); });
     return app->exec();
 }
 

@@ -23,6 +23,8 @@ class TestAppShell : public QObject
 
 private slots:
     void stepsRunInOrder();
+    void aSecondInstanceStopsOnceItHasAsked();
+    void bringForwardShowsRestoresAndActivates();
     void failedRegistrationIsReportedAndStartUpGoesOn();
     void realRegistrationProvidesTheUrlOpener();
     void overlayStyleRequest();
@@ -37,13 +39,55 @@ void TestAppShell::stepsRunInOrder()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     QStringList ran;
-    runStartup({
+    const bool started = runStartup({
         .registerPlatformComponents = [&] { ran << "register"; },
         .bindToolkit = [&] { ran << "bind"; },
+        .becomeOnlyInstance =
+            [&] {
+                ran << "claim";
+                return true;
+            },
         .requestOverlayStyle = [&] { ran << "overlay"; },
         .mount = [&] { ran << "mount"; },
     });
-    QCOMPARE(ran, (QStringList {"register", "bind", "overlay", "mount"}));
+    QVERIFY(started);
+    QCOMPARE(ran, (QStringList {"register", "bind", "claim", "overlay", "mount"}));
+}
+
+void TestAppShell::aSecondInstanceStopsOnceItHasAsked()
+{
+    QStringList ran;
+    const bool started = runStartup({
+        .registerPlatformComponents = [&] { ran << "register"; },
+        .bindToolkit = [&] { ran << "bind"; },
+        .becomeOnlyInstance =
+            [&] {
+                ran << "claim";
+                return false;
+            },
+        .requestOverlayStyle = [&] { ran << "overlay"; },
+        .mount = [&] { ran << "mount"; },
+    });
+    QVERIFY(!started);
+    QCOMPARE(ran, (QStringList {"register", "bind", "claim"}));
+}
+
+void TestAppShell::bringForwardShowsRestoresAndActivates()
+{
+    QWindow other;
+    other.resize(100, 100);
+    other.show();
+    QWindow window;
+    window.resize(100, 100);
+    window.showMinimized();
+    window.hide();
+    other.requestActivate();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), &other);
+
+    bringForward(window);
+    QVERIFY(window.isVisible());
+    QVERIFY(!(window.windowStates() & Qt::WindowMinimized));
+    QTRY_COMPARE(QGuiApplication::focusWindow(), &window);
 }
 
 void TestAppShell::failedRegistrationIsReportedAndStartUpGoesOn()
@@ -57,6 +101,7 @@ void TestAppShell::failedRegistrationIsReportedAndStartUpGoesOn()
     runStartup({
         .registerPlatformComponents = [] { throw std::runtime_error("no shell service"); },
         .bindToolkit = [&] { ran << "bind"; },
+        .becomeOnlyInstance = [] { return true; },
         .requestOverlayStyle = [&] { ran << "overlay"; },
         .mount = [&] { ran << "mount"; },
     });
