@@ -1,15 +1,12 @@
 # The application icon, drawn from the home card's badge with the real school glyph, rendered at
 # build time into PNGs (window icon, hicolor theme) and a Windows .ico.
 
-set(PLENVIK_APP_ID "uz.plenvik.Plenvik" CACHE STRING "Reverse-DNS application id (desktop file, metainfo, icon name)")
-set(PLENVIK_ICON_SIZES 16 24 32 48 64 128 256 512)
 
 file(READ "${PLENVIK_ICON_SVG_DIR}/outlined/school.svg" _glyph_svg)
 if(NOT _glyph_svg MATCHES " d=\"([^\"]+)\"")
     message(FATAL_ERROR "No path found in ${PLENVIK_ICON_SVG_DIR}/outlined/school.svg")
 endif()
 set(PLENVIK_ICON_GLYPH_PATH "${CMAKE_MATCH_1}")
-set(PLENVIK_ICON_GLYPH_COLOR "#0B63F6") # the brand colour
 set(PLENVIK_ICON_SVG "${CMAKE_BINARY_DIR}/assets/icon/${PLENVIK_APP_ID}.svg")
 configure_file("${PROJECT_SOURCE_DIR}/assets/icon/plenvik.svg.in" "${PLENVIK_ICON_SVG}" @ONLY)
 

@@ -6,9 +6,7 @@ import Plenvik.App
 Rectangle {
     id: page
 
-    readonly property color mutedText: "#6B7F95"
-
-    color: "#EEF7FF"
+    color: Product.pageColor
 
     DesktopHomeActions {
         id: actions
@@ -40,8 +38,8 @@ Rectangle {
             width: Math.min(520, page.width - 32)
             padding: 36
             radius: 22
-            color: "#FFFFFF"
-            borderColor: "#E2ECF7"
+            color: Product.cardColor
+            borderColor: Product.cardBorderColor
 
             Column {
                 width: card.availableWidth
@@ -52,9 +50,9 @@ Rectangle {
                     width: 90
                     height: 90
                     radius: 22
-                    color: "#F8FBFF"
+                    color: Product.badgeColor
                     border.width: 1
-                    border.color: "#E2ECF7"
+                    border.color: Product.cardBorderColor
                     Accessible.ignored: true
 
                     SvgIcon {
@@ -75,7 +73,7 @@ Rectangle {
                     text: Product.name
                     font.pixelSize: 28
                     font.weight: 800
-                    color: "#17324A"
+                    color: Product.headingColor
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
@@ -85,9 +83,9 @@ Rectangle {
                 Text {
                     objectName: "description"
                     width: parent.width
-                    text: "Malaka oshirish va ta'lim monitoring platformasi"
+                    text: Product.description
                     font.pixelSize: 14
-                    color: page.mutedText
+                    color: Product.mutedTextColor
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
                     Accessible.role: Accessible.StaticText
@@ -124,7 +122,7 @@ Rectangle {
                     text: Product.platformAddress
                     textFormat: Text.PlainText
                     font.pixelSize: 13
-                    color: page.mutedText
+                    color: Product.mutedTextColor
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text
                 }

@@ -6,6 +6,7 @@
 
 #include "kit/toolkit.h"
 #include "platform/registration.h"
+#include "platform/single_instance.h"
 #include "platform/system_overlay.h"
 
 #include <cstdio>
@@ -13,7 +14,7 @@
 
 namespace plenvik {
 
-void runStartup(const StartupSteps &steps)
+bool runStartup(const StartupSteps &steps)
 {
     try {
         steps.registerPlatformComponents();
@@ -23,8 +24,19 @@ void runStartup(const StartupSteps &steps)
             e.what());
     }
     steps.bindToolkit();
+    if (steps.becomeOnlyInstance && !steps.becomeOnlyInstance())
+        return false;
     steps.requestOverlayStyle();
     steps.mount();
+    return true;
+}
+
+void bringForward(QWindow &window)
+{
+    window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.requestActivate();
 }
 
 void requestDesktopOverlayStyle()
@@ -46,13 +58,27 @@ int runApplication(int &argc, char **argv)
     }
 
     std::unique_ptr<QGuiApplication> app;
+    std::unique_ptr<platform::SingleInstance> instance;
     std::unique_ptr<QQuickView> window;
-    runStartup({
+    const bool started = runStartup({
         .registerPlatformComponents = &platform::registerPlatformComponents,
         .bindToolkit = [&] { app = kit::bindToolkit(argc, argv); },
+        .becomeOnlyInstance =
+            [&] {
+                instance = std::make_unique<platform::SingleInstance>(
+                    platform::sessionInstanceName(QString::fromLatin1(config::appId)));
+                if (instance->askRunningInstanceToComeForward())
+                    return false;
+                instance->listen(); // without the name, this one runs on alone
+                return true;
+            },
         .requestOverlayStyle = &requestDesktopOverlayStyle,
         .mount = [&] { window = kit::mount(DesktopApp().configuration()); },
     });
+    if (!started)
+        return 0;
+    QObject::connect(instance.get(), &platform::SingleInstance::activationRequested, window.get(),
+        [view = window.get()] { bringForward(*view); });
     return app->exec();
 }
 

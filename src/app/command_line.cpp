@@ -42,7 +42,7 @@ QString helpText(const QString &program)
            "  -v, --version  Show the version and exit.\n"
            "\n"
            "Qt's own options, such as -platform, -qwindowgeometry and -style, are passed on to Qt.\n"_s.arg(
-               program, QString::fromUtf8(config::description));
+               program, QString::fromUtf8(config::projectDescription));
 }
 
 StartRequest usageError(const QString &program, const QString &problem)

@@ -4,20 +4,24 @@
 
 namespace plenvik {
 
+namespace {
+
+QStringList windowIcons()
+{
+    QStringList files;
+    for (int size : config::windowIconSizes)
+        files << QStringLiteral(":/plenvik/icon/%1.png").arg(size);
+    return files;
+}
+
+} // namespace
+
 kit::AppConfig DesktopApp::configuration() const
 {
     return {
         .title = Product::name(),
         .desktopFileName = QString::fromLatin1(config::appId),
-        .windowIcons =
-            {
-                QStringLiteral(":/plenvik/icon/16.png"),
-                QStringLiteral(":/plenvik/icon/32.png"),
-                QStringLiteral(":/plenvik/icon/48.png"),
-                QStringLiteral(":/plenvik/icon/64.png"),
-                QStringLiteral(":/plenvik/icon/128.png"),
-                QStringLiteral(":/plenvik/icon/256.png"),
-            },
+        .windowIcons = windowIcons(),
         .seedColor = Product::brandColor(),
         .fontFamily = QString::fromUtf16(config::fontFamily),
         .fontFaces =

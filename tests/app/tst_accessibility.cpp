@@ -1,6 +1,7 @@
 #include "app/desktop_app.h"
 #include "app/product.h"
 #include "kit/toolkit.h"
+#include "support/expected.h"
 #include "support/fake_url_opener.h"
 
 #include <QAccessible>
@@ -132,7 +133,7 @@ void TestAccessibility::homeScreenReadsInOrder()
     QCOMPARE(describe(window()), QStringLiteral("Window: Plenvik"));
     const QStringList expected {
         QStringLiteral("Heading: Plenvik"),
-        QStringLiteral("StaticText: Malaka oshirish va ta'lim monitoring platformasi"),
+        QStringLiteral("StaticText: ") + ::expected::Values::description(),
         QStringLiteral("Button: Platformani ochish"),
         QStringLiteral("Button: Ilova haqida"),
         QStringLiteral("StaticText: ") + plenvik::product::platformAddress(),
@@ -151,7 +152,7 @@ void TestAccessibility::homeObjects_data()
     QTest::newRow("secondary button: its label") << "aboutButton" << QAccessible::Button << "Ilova haqida" << true;
     QTest::newRow("heading") << "heading" << QAccessible::Heading << "Plenvik" << false;
     QTest::newRow("description: readable text")
-        << "description" << QAccessible::StaticText << "Malaka oshirish va ta'lim monitoring platformasi" << false;
+        << "description" << QAccessible::StaticText << ::expected::Values::description() << false;
     QTest::newRow("address: readable text, no action")
         << "address" << QAccessible::StaticText << plenvik::product::platformAddress() << false;
 }
@@ -208,7 +209,7 @@ void TestAccessibility::aboutDialogIsAnnounced()
     QVERIFY(dialog);
     const QStringList expected {
         QStringLiteral("Heading: Plenvik"),
-        QStringLiteral("StaticText: Version 1.0.0"),
+        QStringLiteral("StaticText: Version ") + ::expected::Values::version(),
         QStringLiteral("StaticText: ") + plenvik::product::legalLine(),
         QStringLiteral("Button: View licenses"),
         QStringLiteral("Button: Close"),
@@ -235,7 +236,7 @@ void TestAccessibility::licencePagesAreReachable()
     QAccessibleInterface *list = find(page, QAccessible::List, QStringLiteral("Licenses"));
     QVERIFY(list);
     QVERIFY(list->childCount() > 0);
-    const QString first = QStringLiteral("Plenvik 1.0.0");
+    const QString first = ::expected::Values::productName() + u' ' + ::expected::Values::version();
     QCOMPARE(describe(list->child(0)), QStringLiteral("ListItem: ") + first + QStringLiteral(", Proprietary"));
 
     QVERIFY(press(list->child(0)));

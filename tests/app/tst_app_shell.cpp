@@ -7,6 +7,7 @@
 #include "platform/registration.h"
 #include "platform/system_overlay.h"
 #include "platform/url_opener.h"
+#include "support/expected.h"
 
 #include <QFontInfo>
 #include <QQuickItem>
@@ -23,6 +24,8 @@ class TestAppShell : public QObject
 
 private slots:
     void stepsRunInOrder();
+    void aSecondInstanceStopsOnceItHasAsked();
+    void bringForwardShowsRestoresAndActivates();
     void failedRegistrationIsReportedAndStartUpGoesOn();
     void realRegistrationProvidesTheUrlOpener();
     void overlayStyleRequest();
@@ -38,13 +41,55 @@ void TestAppShell::stepsRunInOrder()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     QStringList ran;
-    runStartup({
+    const bool started = runStartup({
         .registerPlatformComponents = [&] { ran << "register"; },
         .bindToolkit = [&] { ran << "bind"; },
+        .becomeOnlyInstance =
+            [&] {
+                ran << "claim";
+                return true;
+            },
         .requestOverlayStyle = [&] { ran << "overlay"; },
         .mount = [&] { ran << "mount"; },
     });
-    QCOMPARE(ran, (QStringList {"register", "bind", "overlay", "mount"}));
+    QVERIFY(started);
+    QCOMPARE(ran, (QStringList {"register", "bind", "claim", "overlay", "mount"}));
+}
+
+void TestAppShell::aSecondInstanceStopsOnceItHasAsked()
+{
+    QStringList ran;
+    const bool started = runStartup({
+        .registerPlatformComponents = [&] { ran << "register"; },
+        .bindToolkit = [&] { ran << "bind"; },
+        .becomeOnlyInstance =
+            [&] {
+                ran << "claim";
+                return false;
+            },
+        .requestOverlayStyle = [&] { ran << "overlay"; },
+        .mount = [&] { ran << "mount"; },
+    });
+    QVERIFY(!started);
+    QCOMPARE(ran, (QStringList {"register", "bind", "claim"}));
+}
+
+void TestAppShell::bringForwardShowsRestoresAndActivates()
+{
+    QWindow other;
+    other.resize(100, 100);
+    other.show();
+    QWindow window;
+    window.resize(100, 100);
+    window.showMinimized();
+    window.hide();
+    other.requestActivate();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), &other);
+
+    bringForward(window);
+    QVERIFY(window.isVisible());
+    QVERIFY(!(window.windowStates() & Qt::WindowMinimized));
+    QTRY_COMPARE(QGuiApplication::focusWindow(), &window);
 }
 
 void TestAppShell::failedRegistrationIsReportedAndStartUpGoesOn()
@@ -58,6 +103,7 @@ void TestAppShell::failedRegistrationIsReportedAndStartUpGoesOn()
     runStartup({
         .registerPlatformComponents = [] { throw std::runtime_error("no shell service"); },
         .bindToolkit = [&] { ran << "bind"; },
+        .becomeOnlyInstance = [] { return true; },
         .requestOverlayStyle = [&] { ran << "overlay"; },
         .mount = [&] { ran << "mount"; },
     });
@@ -76,7 +122,7 @@ void TestAppShell::overlayStyleRequest()
     requestDesktopOverlayStyle();
     const auto style = platform::requestedSystemOverlayStyle();
     QVERIFY(style.has_value());
-    QCOMPARE(style->statusBarColor, std::optional<QColor>(QColor(0x0B, 0x63, 0xF6)));
+    QCOMPARE(style->statusBarColor, std::optional<QColor>(QColor::fromRgba(expected::brandColor)));
     QCOMPARE(style->statusBarIconBrightness, std::optional<platform::Brightness>(platform::Brightness::Light));
 }
 
@@ -87,10 +133,10 @@ void TestAppShell::configurationIsAppliedWhateverTheSystemLanguage()
     kit::applyConfiguration(DesktopApp().configuration());
 
     QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
-    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Plenvik"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QString::fromUtf16(expected::productName));
     QCOMPARE(QGuiApplication::font().family(), QStringLiteral("Plenvik Sora"));
     const kit::Theme *theme = kit::Theme::instance();
-    QCOMPARE(theme->seedColor(), QColor(0x0B, 0x63, 0xF6));
+    QCOMPARE(theme->seedColor(), QColor::fromRgba(expected::brandColor));
     QCOMPARE(theme->primary(), QColor(0x4A, 0x5C, 0x92));
     QCOMPARE(theme->iconFontFamily(), QStringLiteral("Material Icons"));
     QCOMPARE(theme->animationDuration(), 200);
@@ -100,7 +146,7 @@ void TestAppShell::mountShowsTheHomeScreenInATitledCentredWindow()
 {
     const auto window = kit::mount(DesktopApp().configuration());
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QCOMPARE(window->title(), QStringLiteral("Plenvik"));
+    QCOMPARE(window->title(), QString::fromUtf16(expected::productName));
 
     // 1280 x 720 where it fits; the offscreen test screen is smaller, so this also shows the shrinking.
     const QRect available = window->screen()->availableGeometry();
@@ -115,18 +161,21 @@ void TestAppShell::mountShowsTheHomeScreenInATitledCentredWindow()
     QVERIFY(card);
     const QPointF inCard = card->mapToScene(QPointF(12, card->height() / 2));
     const QImage frame = window->grabWindow();
-    QCOMPARE(QColor(frame.pixel(2, 2)), QColor(0xEE, 0xF7, 0xFF));
-    QCOMPARE(QColor(frame.pixel(inCard.toPoint())), QColor(Qt::white));
+    QCOMPARE(QColor(frame.pixel(2, 2)), QColor::fromRgba(expected::pageColor));
+    QCOMPARE(QColor(frame.pixel(inCard.toPoint())), QColor::fromRgba(expected::cardColor));
 }
 
 // Window managers and taskbars pick the size they need; each one is the badge with its glyph.
 void TestAppShell::theWindowIconIsTheBadge()
 {
     const auto window = kit::mount(DesktopApp().configuration());
-    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("uz.plenvik.Plenvik"));
+    QCOMPARE(QGuiApplication::desktopFileName(), QString::fromLatin1(expected::appId));
 
     const QIcon icon = window->icon();
-    QCOMPARE(icon.availableSizes(), (QList<QSize> {{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    QList<QSize> sizes;
+    for (int size : expected::windowIconSizes)
+        sizes << QSize(size, size);
+    QCOMPARE(icon.availableSizes(), sizes);
     for (const QSize &size : icon.availableSizes()) {
         const QImage image = icon.pixmap(size).toImage();
         QCOMPARE(image.size(), size);
@@ -134,9 +183,9 @@ void TestAppShell::theWindowIconIsTheBadge()
             return image.pixelColor(int(x * size.width()), int(y * size.height()));
         };
         QCOMPARE(at(0, 0).alpha(), 0); // outside the rounded corner
-        QCOMPARE(at(0.12, 0.5), QColor(0xF8, 0xFB, 0xFF)); // badge fill
+        QCOMPARE(at(0.12, 0.5), QColor::fromRgba(expected::badgeColor)); // badge fill
         if (size.width() >= 64)
-            QCOMPARE(at(0.5, 0.317), QColor(0x0B, 0x63, 0xF6)); // the cap's top edge, in the brand colour
+            QCOMPARE(at(0.5, 0.317), QColor::fromRgba(expected::brandColor)); // the cap's top edge, in the brand colour
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/desktop_app.h"
 #include "kit/toolkit.h"
 #include "support/device_grab.h"
+#include "support/expected.h"
 #include "support/fake_url_opener.h"
 #include "support/held_key.h"
 
@@ -65,12 +66,14 @@ public slots:
         qmlRegisterSingletonInstance("TestSupport", 1, 0, "Opener", &m_probe);
         qmlRegisterSingletonInstance("TestSupport", 1, 0, "Pixels", &m_grab);
         qmlRegisterSingletonInstance("TestSupport", 1, 0, "HeldKey", &m_heldKey);
+        qmlRegisterSingletonInstance("TestSupport", 1, 0, "Expected", &m_expected);
     }
 
 private:
     OpenerProbe m_probe;
     testing_support::DeviceGrab m_grab;
     testing_support::HeldKey m_heldKey;
+    expected::Values m_expected;
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 // Long use of the home screen: many presses of the primary button while earlier ones still wait
 // for the opener, and many openings of the about dialog. Everything started finishes, and the
-// window, its object tree and the process's memory end where they started.
+// window and its object tree end where they started, and the heap stops growing.
 
 #include "support/fake_url_opener.h"
 #include "support/home_view.h"
@@ -8,7 +8,10 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include <QCryptographicHash>
 #include <QQmlEngine>
@@ -40,10 +43,28 @@ long heapInUse()
 }
 #endif
 
-// How much more heap may be in use after a soak than before it, after a first round: caches
-// still settling (10 to 20 kB seen), not leaks (a few hundred bytes kept per press or dialog
-// exceed it; LeakSanitizer finds what nothing points to any more).
-constexpr long heapGrowthLimit = 64 * 1024;
+// The heap a bare QObject takes (with its private part): what a press or a dialog that left one
+// object behind would add each time.
+long heapPerObject()
+{
+    constexpr int count = 1000;
+    std::vector<std::unique_ptr<QObject>> objects;
+    objects.reserve(count);
+    const long start = heapInUse();
+    for (int i = 0; i < count; ++i)
+        objects.push_back(std::make_unique<QObject>());
+    return (heapInUse() - start) / count;
+}
+
+// The heap grows in the first rounds while the engine's and toolkit's caches and the allocator
+// settle (up to 50 kB a round, for some five rounds of 1000 presses), then by a few kB a round
+// at most. A leak adds the same every round and never settles: rounds go on until one grows
+// the heap by no more than this, and fail after mostRounds. One object kept per press or dialog
+// exceeds it twice over, and ten times for presses (checked in initTestCase).
+constexpr long settledRoundGrowth = 12 * 1024;
+constexpr int mostRounds = 12;
+constexpr int pressesPerRound = 1000;
+constexpr int dialogsPerRound = 200;
 
 int itemCount(const QQuickItem *item)
 {
@@ -79,6 +100,7 @@ private:
     QObject *aboutDialog() const;
     bool aboutCycle(int round);
     void compareFootprints(const Footprint &before, const Footprint &after);
+    void soakUntilSettled(int roundSize, const std::function<void()> &round);
 
     testing_support::FakeUrlOpener *m_opener = nullptr;
     std::unique_ptr<QQuickView> m_view;
@@ -91,6 +113,12 @@ void TestSoak::initTestCase()
     m_opener->openAnswer = answersAfter(15ms);
     m_view = testing_support::showHomeView();
     QVERIFY(m_view);
+    if (heapCounted) {
+        const long perObject = heapPerObject();
+        qInfo("a QObject takes %ld bytes of heap", perObject);
+        QVERIFY2(std::min(pressesPerRound, dialogsPerRound) * perObject >= 2 * settledRoundGrowth,
+            "a round that left one object per press or dialog would pass for settled");
+    }
 }
 
 void TestSoak::cleanupTestCase()
@@ -126,11 +154,39 @@ void TestSoak::compareFootprints(const Footprint &before, const Footprint &after
     QVERIFY2(after.screen == before.screen, "the screen changed");
     QCOMPARE(after.items, before.items);
     QCOMPARE(after.objects, before.objects);
-    if (heapCounted) {
-        const long grown = after.heap - before.heap;
-        qInfo("heap in use: %ld bytes before, %ld after", before.heap, after.heap);
-        QVERIFY2(grown <= heapGrowthLimit, qPrintable(QStringLiteral("%1 bytes more heap in use").arg(grown)));
+}
+
+// Runs rounds (after a first one that has settled the caches) until the heap stops growing: each
+// round must leave screen and objects as they were, and one of them the heap within
+// settledRoundGrowth of where the round before left it.
+void TestSoak::soakUntilSettled(int roundSize, const std::function<void()> &round)
+{
+    round();
+    if (QTest::currentTestFailed())
+        return;
+    const Footprint before = footprint();
+    long heap = before.heap;
+    QStringList growths;
+    for (int i = 0; i < mostRounds; ++i) {
+        round();
+        if (QTest::currentTestFailed())
+            return;
+        const Footprint after = footprint();
+        compareFootprints(before, after);
+        if (QTest::currentTestFailed())
+            return;
+        const long grown = after.heap - heap;
+        heap = after.heap;
+        growths << QString::number(grown);
+        if (!heapCounted || grown <= settledRoundGrowth) {
+            qInfo("heap growth per round of %d, in bytes: %s", roundSize, qPrintable(growths.join(u", ")));
+            return;
+        }
     }
+    QFAIL(qPrintable(QStringLiteral("the heap grew in each of %1 rounds of %2, by %3 bytes")
+                         .arg(mostRounds)
+                         .arg(roundSize)
+                         .arg(growths.join(u", "))));
 }
 
 // Clicks the primary button `times` times in a row, without waiting for any answer.
@@ -144,24 +200,20 @@ void TestSoak::pressOpen(int times)
 
 void TestSoak::thousandPressesAllFinish()
 {
-    // A first round of the same size settles what grows once to the peak in flight (the timer
-    // pool, the allocator's bins); the second must then leave nothing behind.
-    pressOpen(1000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_opener->answered, 2000, 10000);
-    const Footprint before = footprint();
-    m_opener->answered = 0;
-    m_opener->mostPending = 0;
-    m_opener->canOpenCalls.clear();
-    m_opener->openCalls.clear();
-
-    pressOpen(1000);
-    QTRY_COMPARE_WITH_TIMEOUT(m_opener->answered, 2000, 30000); // each press: can-open, then open
-    QCOMPARE(m_opener->canOpenCalls.size(), 1000);
-    QCOMPARE(m_opener->openCalls.size(), 1000);
-    QCOMPARE(m_opener->pending, 0);
-    QVERIFY2(m_opener->mostPending >= 20,
-        qPrintable(QStringLiteral("only %1 actions were in flight at once").arg(m_opener->mostPending)));
-    compareFootprints(before, footprint());
+    soakUntilSettled(pressesPerRound, [&] {
+        m_opener->answered = 0;
+        m_opener->mostPending = 0;
+        m_opener->canOpenCalls.clear();
+        m_opener->openCalls.clear();
+        pressOpen(pressesPerRound);
+        // each press: can-open, then open
+        QTRY_COMPARE_WITH_TIMEOUT(m_opener->answered, 2 * pressesPerRound, 30000);
+        QCOMPARE(m_opener->canOpenCalls.size(), pressesPerRound);
+        QCOMPARE(m_opener->openCalls.size(), pressesPerRound);
+        QCOMPARE(m_opener->pending, 0);
+        QVERIFY2(m_opener->mostPending >= 20,
+            qPrintable(QStringLiteral("only %1 actions were in flight at once").arg(m_opener->mostPending)));
+    });
 }
 
 QObject *TestSoak::aboutDialog() const
@@ -196,22 +248,19 @@ bool TestSoak::aboutCycle(int round)
 
 void TestSoak::aboutDialogOpensAndClosesTwoHundredTimes()
 {
-    // A first round of the same size settles the engine's and toolkit's caches.
-    for (int round = 0; round < 200; ++round)
-        QVERIFY2(aboutCycle(round), "warm-up");
-    const Footprint before = footprint();
-
     // The counts do see a dialog that stays.
+    const Footprint closed = footprint();
     QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centreOf(m_view->rootObject(), "aboutButton"));
     QTRY_VERIFY(aboutDialog());
-    QVERIFY(int(m_view->findChildren<QObject *>().size()) > before.objects);
-    QVERIFY(itemCount(m_view->contentItem()) > before.items);
+    QVERIFY(int(m_view->findChildren<QObject *>().size()) > closed.objects);
+    QVERIFY(itemCount(m_view->contentItem()) > closed.items);
     QTest::keyClick(m_view.get(), Qt::Key_Escape);
     QTRY_VERIFY(!aboutDialog());
 
-    for (int round = 0; round < 200; ++round)
-        QVERIFY2(aboutCycle(round), qPrintable(QStringLiteral("round %1").arg(round)));
-    compareFootprints(before, footprint());
+    soakUntilSettled(dialogsPerRound, [&] {
+        for (int round = 0; round < dialogsPerRound; ++round)
+            QVERIFY2(aboutCycle(round), qPrintable(QStringLiteral("dialog %1").arg(round)));
+    });
 }
 
 QTEST_MAIN(TestSoak)

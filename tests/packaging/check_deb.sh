@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the .deb from the build tree, checks what it declares and holds, validates its desktop
 # integration files, and starts the packaged binary offscreen until it has drawn its first frame.
-#   check_deb.sh CPACK BUILD_DIR WORK_DIR APP_ID
+#   check_deb.sh CPACK BUILD_DIR WORK_DIR APP_ID VERSION
 set -euo pipefail
-cpack=$1 build=$2 work=$3 app_id=$4
+cpack=$1 build=$2 work=$3 app_id=$4 version=$5
 
 fail() {
     echo "FAIL: $*" >&2
@@ -22,7 +22,7 @@ deb=${debs[0]}
 # libraries (GLib's, for the URL opener, among them) come from the shared-library scan. QCoro's
 # library is not among them: only its headers are used.
 [ "$(dpkg-deb -f "$deb" Package)" = plenvik ] || fail "package name"
-[ "$(dpkg-deb -f "$deb" Version)" = 1.0.0 ] || fail "version"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version"
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick \
     qml6-module-qtquick-templates qml6-module-qtquick-window libglib2.0-0 \

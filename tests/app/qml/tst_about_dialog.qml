@@ -109,8 +109,8 @@ TestCase {
     function test_opensWithTheProductsValues() {
         const home = createHome()
         const dialog = openAbout(home)
-        compare(part(dialog.contentItem, "title").text, "Plenvik")
-        compare(part(dialog.contentItem, "version").text, "Version 1.0.0")
+        compare(part(dialog.contentItem, "title").text, Expected.productName)
+        compare(part(dialog.contentItem, "version").text, "Version " + Expected.version)
         compare(part(dialog.contentItem, "legalLine").text, Product.legalLine)
         verify(Product.legalLine.indexOf("Plenvik") >= 0, "the legal line names the product")
         compare(dialog.parent, testCase.T.Overlay.overlay, "placed in the window's overlay")
@@ -163,7 +163,7 @@ TestCase {
         mouseMove(home, 2, 2)
         const image = Pixels.grab(home)
         const scrim = Theme.scrim
-        const page = Qt.color("#EEF7FF")
+        const page = Expected.pageColor
         const dimmed = Qt.rgba(page.r * 0.68 + scrim.r * 0.32, page.g * 0.68 + scrim.g * 0.32,
                                page.b * 0.68 + scrim.b * 0.32, 1)
         compareColour(pixel(image, 3, 3), dimmed, "page under the scrim")
@@ -281,7 +281,9 @@ TestCase {
         const entries = Product.licenses
         compare(list.count, entries.length)
         const names = entries.map(e => e.component)
-        for (const wanted of [/^Plenvik 1\.0\.0$/, /^Qt Core /, /^Qt Quick /, /^Qt Quick Templates 2 /, /^Qt SVG /,
+        compare(names[0], Expected.productName + " " + Expected.version, "the application itself comes first")
+        // Every Qt library the application loads is listed too (tst_licensed_libraries).
+        for (const wanted of [/^Qt Core /, /^Qt Quick /, /^Qt Quick Templates 2 /, /^Qt SVG /,
                               /^QCoro /, /^Sora/, /^Material Icons font$/, /^Material Design icons/])
             verify(names.some(n => wanted.test(n)), wanted + " is listed: " + names)
         for (let i = 0; i < entries.length; ++i) {
@@ -480,7 +482,7 @@ TestCase {
         const dialog = findChild(testCase.Window.contentItem, "aboutDialog")
         compare(part(dialog.contentItem, "licensesButton").text, "View licenses")
         compare(part(dialog.contentItem, "closeButton").text, "Close")
-        compare(part(dialog.contentItem, "version").text, "Version 1.0.0")
+        compare(part(dialog.contentItem, "version").text, "Version " + Expected.version)
         compare(Qt.locale().name, "en_US")
         keyClick(Qt.Key_Escape)
         keyClick(Qt.Key_Escape)

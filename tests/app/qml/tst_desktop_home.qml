@@ -37,9 +37,12 @@ TestCase {
         return {x: p.x, y: p.y, width: item.width, height: item.height, bottom: p.y + item.height}
     }
 
-    function hex(image, x, y) {
-        const c = image.pixel(Math.round(x), Math.round(y))
+    function hexOf(c) {
         return Qt.rgba(c.r, c.g, c.b, 1).toString()
+    }
+
+    function hex(image, x, y) {
+        return hexOf(image.pixel(Math.round(x), Math.round(y)))
     }
 
     function countPixels(image, b, colour) {
@@ -128,23 +131,23 @@ TestCase {
         const about = box(home, part(home, "aboutButton"))
         const heading = box(home, part(home, "heading"))
 
-        compare(hex(image, 3, 3), "#eef7ff", "page")
-        compare(hex(image, card.x - 3, card.y + card.height / 2), "#eef7ff", "page beside the card")
-        compare(hex(image, card.x + 12, card.y + card.height / 2), "#ffffff", "card")
-        compare(hex(image, card.x, card.y + card.height / 2), "#e2ecf7", "card border, left")
-        compare(hex(image, card.x + card.width / 2, card.y), "#e2ecf7", "card border, top")
-        compare(hex(image, card.x + card.width - 1, card.y + card.height / 2), "#e2ecf7", "card border, right")
-        compare(hex(image, badge.x + 6, badge.y + 45), "#f8fbff", "badge")
-        compare(hex(image, open.x + 24, open.y + 20), "#0b63f6", "primary fill")
-        compare(hex(image, open.x + open.width - 24, open.y + 20), "#0b63f6", "primary fill, right")
+        compare(hex(image, 3, 3), hexOf(Expected.pageColor), "page")
+        compare(hex(image, card.x - 3, card.y + card.height / 2), hexOf(Expected.pageColor), "page beside the card")
+        compare(hex(image, card.x + 12, card.y + card.height / 2), hexOf(Expected.cardColor), "card")
+        compare(hex(image, card.x, card.y + card.height / 2), hexOf(Expected.cardBorderColor), "card border, left")
+        compare(hex(image, card.x + card.width / 2, card.y), hexOf(Expected.cardBorderColor), "card border, top")
+        compare(hex(image, card.x + card.width - 1, card.y + card.height / 2), hexOf(Expected.cardBorderColor), "card border, right")
+        compare(hex(image, badge.x + 6, badge.y + 45), hexOf(Expected.badgeColor), "badge")
+        compare(hex(image, open.x + 24, open.y + 20), hexOf(Expected.brandColor), "primary fill")
+        compare(hex(image, open.x + open.width - 24, open.y + 20), hexOf(Expected.brandColor), "primary fill, right")
         compare(hex(image, about.x + about.width / 2, about.y), Theme.outline.toString(), "outlined button border")
         compare(hex(image, about.x + 24, about.y + 20), "#ffffff", "outlined button inside")
 
-        verify(countPixels(image, glyph, "#0b63f6") > 60, "badge glyph in the brand colour")
+        verify(countPixels(image, glyph, hexOf(Expected.brandColor)) > 60, "badge glyph in the brand colour")
         verify(countPixels(image, open, Theme.onPrimary.toString()) > 40, "label and glyph on the primary fill")
-        verify(countPixels(image, heading, "#17324a") > 60, "heading colour")
-        compare(part(home, "description").color, "#6b7f95")
-        compare(part(home, "address").color, "#6b7f95")
+        verify(countPixels(image, heading, hexOf(Expected.headingColor)) > 60, "heading colour")
+        compare(part(home, "description").color, Expected.mutedTextColor)
+        compare(part(home, "address").color, Expected.mutedTextColor)
     }
 
     function test_everyTextUsesTheThemeFamilyWithTheDesignedFace() {
@@ -176,7 +179,7 @@ TestCase {
     function test_texts() {
         const home = createHome(1280)
         compare(part(home, "heading").text, "Plenvik")
-        compare(part(home, "description").text, "Malaka oshirish va ta'lim monitoring platformasi")
+        compare(part(home, "description").text, Expected.description)
         compare(part(home, "openButton").text, "Platformani ochish")
         compare(part(home, "aboutButton").text, "Ilova haqida")
         compare(part(home, "address").text, Product.platformAddress)

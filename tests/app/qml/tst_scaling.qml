@@ -68,7 +68,7 @@ TestCase {
         const card = box(home, part(home, "homeCard"))
         compare(card.width, 520)
         const row = image.toDevice(0, card.y + card.height / 2).y
-        const page = Qt.color("#EEF7FF")
+        const page = Expected.pageColor
         let left = -1
         let right = -1
         for (let x = 0; x < image.width; ++x) {
@@ -122,10 +122,10 @@ TestCase {
     // to the same size (there it is as many device pixels wide as the ratio).
     function test_textAndGlyphsAreCrisp_data() {
         return [
-            {tag: "badge artwork", item: "badgeGlyph", paper: "#F8FBFF", ink: Product.brandColor},
-            {tag: "heading", item: "heading", paper: "#FFFFFF", ink: "#17324A"},
-            {tag: "description", item: "description", paper: "#FFFFFF", ink: "#6B7F95"},
-            {tag: "address", item: "address", paper: "#FFFFFF", ink: "#6B7F95"},
+            {tag: "badge artwork", item: "badgeGlyph", paper: Expected.badgeColor, ink: Expected.brandColor},
+            {tag: "heading", item: "heading", paper: Expected.cardColor, ink: Expected.headingColor},
+            {tag: "description", item: "description", paper: Expected.cardColor, ink: Expected.mutedTextColor},
+            {tag: "address", item: "address", paper: Expected.cardColor, ink: Expected.mutedTextColor},
             {tag: "primary label", button: "openButton", item: "label", paper: Product.brandColor, ink: Theme.onPrimary},
             {tag: "primary glyph", button: "openButton", item: "leadingGlyph", paper: Product.brandColor,
              ink: Theme.onPrimary},

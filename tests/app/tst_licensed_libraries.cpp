@@ -1,0 +1,65 @@
+// The licence list covers every shared library of ours and of Qt that the running application has
+// loaded, those its QML imports load included, and lists none that it does not load.
+
+#include "platform/single_instance.h"
+#include "product_config.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+class TestLicensedLibraries : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theListCoversWhatTheApplicationLoads();
+};
+
+void TestLicensedLibraries::theListCoversWhatTheApplicationLoads()
+{
+    QTemporaryDir runtime; // an instance of our own
+    QVERIFY(runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    QProcess app;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    app.setProcessEnvironment(env);
+    app.start(QStringLiteral(PLENVIK_EXECUTABLE), {});
+    QVERIFY(app.waitForStarted());
+
+    // Once it answers, its home screen is up and every QML import loaded.
+    platform::SingleInstance instance(platform::sessionInstanceName(QString::fromLatin1(plenvik::config::appId)));
+    QVERIFY(QTest::qWaitFor([&] { return instance.askRunningInstanceToComeForward(500ms); }, 20000));
+
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(app.processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QString mapped = QString::fromUtf8(maps.readAll());
+    app.kill();
+    app.waitForFinished();
+
+    QSet<QString> loaded;
+    static const QRegularExpression library(
+        QStringLiteral("/lib((?:Qt|QCoro)6\\w+)\\.so[.0-9]*$"), QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch &match : library.globalMatch(mapped))
+        loaded.insert(match.captured(1));
+    const QStringList listed = QStringLiteral(PLENVIK_LICENSED_LIBRARIES).split(u',');
+
+    QStringList missing = QStringList(loaded.begin(), loaded.end());
+    missing.removeIf([&](const QString &name) { return listed.contains(name); });
+    QStringList notLoaded = listed;
+    notLoaded.removeIf([&](const QString &name) { return loaded.contains(name); });
+    missing.sort();
+    QVERIFY2(
+        missing.isEmpty(), qPrintable(QStringLiteral("loaded but not in the licence list: ") + missing.join(u", ")));
+    QVERIFY2(notLoaded.isEmpty(),
+        qPrintable(QStringLiteral("in the licence list but not loaded: ") + notLoaded.join(u", ")));
+}
+
+QTEST_GUILESS_MAIN(TestLicensedLibraries)
+#include "tst_licensed_libraries.moc"

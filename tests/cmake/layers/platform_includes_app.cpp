@@ -1,0 +1,2 @@
+// The platform layer cannot see the app.
+#include "app/product.h"

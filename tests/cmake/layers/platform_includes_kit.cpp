@@ -1,0 +1,2 @@
+// The platform layer cannot see the kit.
+#include "kit/toolkit.h"
