@@ -49,9 +49,11 @@ void TestLicensedLibraries::theListCoversWhatTheApplicationLoads()
     for (const QRegularExpressionMatch &match : library.globalMatch(mapped))
         loaded.insert(match.captured(1));
     const QStringList listed = QStringLiteral(PLENVIK_LICENSED_LIBRARIES).split(u',');
+    // Listed too, but loaded or not depending on the build.
+    const QStringList optional = QStringLiteral(PLENVIK_LICENSED_OPTIONAL_LIBRARIES).split(u',', Qt::SkipEmptyParts);
 
     QStringList missing = QStringList(loaded.begin(), loaded.end());
-    missing.removeIf([&](const QString &name) { return listed.contains(name); });
+    missing.removeIf([&](const QString &name) { return listed.contains(name) || optional.contains(name); });
     QStringList notLoaded = listed;
     notLoaded.removeIf([&](const QString &name) { return loaded.contains(name); });
     missing.sort();
