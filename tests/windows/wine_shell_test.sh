@@ -63,7 +63,8 @@ associated)
 delegated)
     # A handler registered the way packaged browsers are: a COM verb, no command line. Once for a
     # scheme of its own, once with https itself re-registered that way. Then https with an empty
-    # DelegateExecute and still no command, which names no handler: it cannot open.
+    # DelegateExecute and still no command, and https with an empty command: neither names a
+    # handler, so neither can open.
     exe=$1
     key='HKEY_CLASSES_ROOT\plenvik-delegated'
     "$wine" reg add "$key" /v "URL Protocol" /d "" /f >/dev/null 2>&1 || fail "could not register the scheme"
@@ -78,6 +79,9 @@ delegated)
     status=0
     "$wine" "$exe" delegated https || status=$?
     "$wine" reg add "$https" /v DelegateExecute /d "" /f >/dev/null 2>&1 || fail "could not empty DelegateExecute"
+    "$wine" "$exe" unhandled https || status=$?
+    "$wine" reg delete "$https" /f >/dev/null 2>&1
+    "$wine" reg add "$https" /ve /d "" /f >/dev/null 2>&1 || fail "could not register an empty https command"
     "$wine" "$exe" unhandled https || status=$?
     "$wine" reg delete "$https" /f >/dev/null 2>&1
     "$wine" reg import "$work/https-command.reg" >/dev/null 2>&1 || fail "could not restore the https command"
