@@ -116,9 +116,9 @@ void TestColorScheme::tonalSpotLight()
     QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QLatin1String("; "))));
 }
 
-// Palettes straight from hue and chroma, at tones no role of the scheme asks for. Yellow hues
-// (105 up to 125) take tone 99 from tones 98 and 100; the rows on either side of both ends show
-// where that starts and stops.
+// Palettes straight from hue and chroma, at tones no role of the scheme asks for, and a grey one
+// (chroma 0). Yellow hues (105 up to 125) take tone 99 from tones 98 and 100; the rows on either
+// side of both ends show where that starts and stops.
 void TestColorScheme::tonalPalette_data()
 {
     QTest::addColumn<double>("hue");
