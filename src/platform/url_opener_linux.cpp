@@ -11,6 +11,8 @@
 #include <QLibrary>
 #include <QUrl>
 
+#include <mutex>
+
 // GIO names a struct member "signals", which Qt defines as a keyword.
 #pragma push_macro("signals")
 #undef signals
@@ -31,6 +33,7 @@ struct Gio {
     decltype(&g_object_unref) objectUnref = nullptr;
     decltype(&g_bus_get_sync) busGetSync = nullptr;
     decltype(&g_dbus_connection_set_exit_on_close) setExitOnClose = nullptr;
+    decltype(&g_dbus_connection_is_closed) isClosed = nullptr;
 };
 
 Gio loadGio()
@@ -50,6 +53,7 @@ Gio loadGio()
     resolve(gio.objectUnref, "g_object_unref");
     resolve(gio.busGetSync, "g_bus_get_sync");
     resolve(gio.setExitOnClose, "g_dbus_connection_set_exit_on_close");
+    resolve(gio.isClosed, "g_dbus_connection_is_closed");
     return gio;
 }
 
@@ -76,16 +80,23 @@ bool hasHandler(const QString &url)
 // A launch tells the session bus about the started handler (and activates D-Bus handlers through
 // it). GIO shares one connection per process but closes it when the launch lets go of it, so every
 // press would connect and authenticate again: it is kept from the first press on. Closing it stays
-// the bus's business, not a reason for this process to exit.
+// the bus's business, not a reason for this process to exit; a bus that went away (restarted, or
+// not there yet) is connected to again at the next press, since GIO would go on handing out the
+// closed connection while it is kept.
 void keepSessionBus(const Gio &api)
 {
-    static GDBusConnection *const bus = [&api] {
-        GDBusConnection *connection = api.busGetSync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-        if (connection)
-            api.setExitOnClose(connection, false);
-        return connection; // none: GIO launches without it
-    }();
-    Q_UNUSED(bus);
+    static std::mutex mutex;
+    static GDBusConnection *bus = nullptr;
+    const std::lock_guard lock(mutex);
+    if (bus && api.isClosed(bus)) {
+        api.objectUnref(bus);
+        bus = nullptr;
+    }
+    if (!bus) {
+        bus = api.busGetSync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        if (bus)
+            api.setExitOnClose(bus, false);
+    } // none: GIO launches without it
 }
 
 struct Launch {

@@ -58,6 +58,7 @@ void TestCommandLine::startRequest_data()
         << QStringList {"/opt/plenvik/bin/plenvik", "--help"} << x11 << false << 0 << helpStart << QString();
     QTest::newRow("--version") << QStringList {"plenvik", "--version"} << x11 << false << 0 << version << QString();
     QTest::newRow("-v") << QStringList {"plenvik", "-v"} << x11 << false << 0 << version << QString();
+    QTest::newRow("-?") << QStringList {"plenvik", "-?"} << x11 << false << 0 << helpStart << QString();
     QTest::newRow("help wins over version")
         << QStringList {"plenvik", "--version", "--help"} << x11 << false << 0 << helpStart << QString();
     QTest::newRow("--help without a display")
@@ -98,6 +99,26 @@ void TestCommandLine::startRequest_data()
     QTest::newRow("Qt: flags and plugins") << QStringList {"plenvik", "-reverse", "-plugin", "evdevtouch",
                                                   "-platformtheme", "gtk3", "-qmljsdebugger=port:3768"}
                                            << x11 << true << 0 << QString() << QString();
+
+    // Every option Qt takes (README), with one dash and with two. One that takes a value consumes
+    // the next argument, here "--version"; a flag or an option with its value attached does not.
+    for (const char *dashes : {"-", "--"}) {
+        for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                 "qwindowicon", "qwindowtitle", "session", "qmljsdebugger", "style", "display", "geometry", "title",
+                 "icon", "name", "visual", "glxvisual"}) {
+            const QString option = QLatin1String(dashes) + QLatin1String(name);
+            QTest::addRow("Qt: %s takes a value", qPrintable(option))
+                << QStringList {"plenvik", option, "--version"} << x11 << true << 0 << QString() << QString();
+        }
+        for (const char *name : {"reverse", "sync", "dograb", "nograb", "testability", "qmljsdebugger=port:3768",
+                 "style=Basic", "dialogs=none"}) {
+            const QString option = QLatin1String(dashes) + QLatin1String(name);
+            QTest::addRow("Qt: %s takes no value", qPrintable(option))
+                << QStringList {"plenvik", option, "--version"} << x11 << false << 0 << version << QString();
+        }
+    }
+    QTest::newRow("Qt: a flag is no prefix") << QStringList {"plenvik", "-reverser"} << x11 << false << 2 << QString()
+                                             << "plenvik: unknown option '-reverser'\n" + tryHelp;
 
     QTest::newRow("no display") << QStringList {"plenvik"} << none << false << 1 << QString() << noDisplayLine;
     QTest::newRow("no display, empty variables") << QStringList {"plenvik"}

@@ -1,5 +1,6 @@
 #include "kit/color/color_scheme.h"
 #include "kit/color/hct.h"
+#include "kit/color/tonal_palette.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -27,6 +28,21 @@ QString hexFromArgb(Argb argb)
     return QLatin1String("0x") + QString::number(argb, 16).toUpper().rightJustified(8, u'0');
 }
 
+// One of the reference fixtures; an empty object (and a failed check) when it cannot be read.
+QJsonObject readFixture(const char *name)
+{
+    QFile file(QStringLiteral(KIT_TEST_DATA_DIR "/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning("cannot read %s", qPrintable(file.fileName()));
+        return {};
+    }
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (error.error != QJsonParseError::NoError)
+        qWarning("%s: %s", name, qPrintable(error.errorString()));
+    return doc.object();
+}
+
 } // namespace
 
 class TestColorScheme : public QObject
@@ -36,6 +52,8 @@ class TestColorScheme : public QObject
 private slots:
     void tonalSpotLight_data();
     void tonalSpotLight();
+    void tonalPalette_data();
+    void tonalPalette();
     void hctRoundTrip_data();
     void hctRoundTrip();
 };
@@ -46,13 +64,7 @@ void TestColorScheme::tonalSpotLight_data()
     QTest::addColumn<QString>("seed");
     QTest::addColumn<QJsonObject>("expected");
 
-    QFile file(QStringLiteral(KIT_TEST_DATA_DIR "/tonal_spot_light.json"));
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
-
-    const QJsonArray schemes = doc.object().value(QLatin1String("schemes")).toArray();
+    const QJsonArray schemes = readFixture("tonal_spot_light.json").value(QLatin1String("schemes")).toArray();
     QVERIFY(!schemes.isEmpty());
     for (const QJsonValue &value : schemes) {
         const QJsonObject row = value.toObject();
@@ -100,6 +112,47 @@ void TestColorScheme::tonalSpotLight()
         const Argb got = scheme.*role.member;
         if (got != want)
             mismatches << QStringLiteral("%1: got %2, want %3").arg(name, hexFromArgb(got), hexFromArgb(want));
+    }
+    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QLatin1String("; "))));
+}
+
+// Palettes straight from hue and chroma, at tones no role of the scheme asks for, and a grey one
+// (chroma 0). Yellow hues (105 up to 125) take tone 99 from tones 98 and 100; the rows on either
+// side of both ends show where that starts and stops.
+void TestColorScheme::tonalPalette_data()
+{
+    QTest::addColumn<double>("hue");
+    QTest::addColumn<double>("chroma");
+    QTest::addColumn<QJsonObject>("tones");
+
+    const QJsonArray palettes = readFixture("tonal_palettes.json").value(QLatin1String("palettes")).toArray();
+    QVERIFY(!palettes.isEmpty());
+    for (const QJsonValue &value : palettes) {
+        const QJsonObject row = value.toObject();
+        const double hue = row.value(QLatin1String("hue")).toDouble(-1.0);
+        const double chroma = row.value(QLatin1String("chroma")).toDouble(-1.0);
+        const QJsonObject tones = row.value(QLatin1String("tones")).toObject();
+        QTest::addRow("hue %.10g, chroma %.10g, %d tones", hue, chroma, int(tones.size())) << hue << chroma << tones;
+    }
+}
+
+void TestColorScheme::tonalPalette()
+{
+    QFETCH(double, hue);
+    QFETCH(double, chroma);
+    QFETCH(QJsonObject, tones);
+    QVERIFY(!tones.isEmpty());
+
+    const TonalPalette palette(hue, chroma);
+    QStringList mismatches;
+    for (auto it = tones.begin(); it != tones.end(); ++it) {
+        bool ok = false;
+        const double tone = it.key().toDouble(&ok);
+        QVERIFY2(ok, qPrintable(it.key()));
+        const Argb want = argbFromHex(it.value().toString());
+        const Argb got = palette.tone(tone);
+        if (got != want)
+            mismatches << QStringLiteral("tone %1: got %2, want %3").arg(it.key(), hexFromArgb(got), hexFromArgb(want));
     }
     QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QLatin1String("; "))));
 }

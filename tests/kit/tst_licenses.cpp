@@ -48,6 +48,9 @@ void TestLicenses::decodeDebianCopyright_data()
                                        << format + "License: X\na\n\nb\n";
     QTest::newRow("the old DEP-5 format line") << "Format: http://dep.debian.net/deps/dep5\nLicense: X\n a\n .\n b"
                                                << "Format: http://dep.debian.net/deps/dep5\nLicense: X\na\n\nb";
+    QTest::newRow("field names in any case: format:")
+        << "format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\nLicense: X\n a\n .\n b"
+        << "format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\nLicense: X\na\n\nb";
     QTest::newRow("a free-form copyright file stays as it is")
         << "This package was debianized by someone.\n\n License text\n .\n more"
         << "This package was debianized by someone.\n\n License text\n .\n more";

@@ -1,6 +1,7 @@
 #include "platform/blocking_url_opener.h"
 #include "support/await_task.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -115,21 +116,33 @@ private slots:
         }
     }
 
-    // A shell call that never returns must not hang the action or the UI.
+    // A shell call that never returns must not hang the action or the UI. Each call has a limit
+    // of its own, held against the clock: the two differ, so a hung can-open that waited for
+    // open's limit (or the other way round), or far too long, shows in the time waited. The
+    // bounds allow for a loaded machine: never before the limit (a coarse timer may fire 5% early),
+    // and for can-open, always before open's limit.
     void aHungCallEndsAtItsLimitWhileTheUiRuns_data()
     {
         QTest::addColumn<QString>("which");
-        QTest::newRow("canOpen") << QStringLiteral("canOpen");
-        QTest::newRow("open") << QStringLiteral("open");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("atLeastMs");
+        QTest::addColumn<int>("belowMs");
+        QTest::newRow("canOpen, 150 ms") << QStringLiteral("canOpen")
+                                         << QStringLiteral("can-open did not return within 150 ms") << 142 << 750;
+        QTest::newRow("open, 750 ms") << QStringLiteral("open") << QStringLiteral("open did not return within 750 ms")
+                                      << 712 << 3000;
     }
     void aHungCallEndsAtItsLimitWhileTheUiRuns()
     {
         QFETCH(QString, which);
+        QFETCH(QString, message);
+        QFETCH(int, atLeastMs);
+        QFETCH(int, belowMs);
         auto release = std::make_shared<std::binary_semaphore>(0);
         auto returned = std::make_shared<std::binary_semaphore>(0);
         DesktopUrlOpenerLimits limits;
         limits.canOpen = 150ms;
-        limits.open = 150ms;
+        limits.open = 750ms;
         BlockingUrlOpener opener(both([release, returned](const QString &) {
             release->acquire();
             returned->release();
@@ -141,19 +154,31 @@ private slots:
         connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
         ticker.start(10);
 
+        QElapsedTimer clock;
+        clock.start();
         try {
             awaitTask(operation(opener, which, address));
             QFAIL("a hung call was not reported");
         } catch (const UrlOpenerError &error) {
-            QVERIFY2(
-                QString::fromUtf8(error.what()).contains(QLatin1String("did not return within 150 ms")), error.what());
+            QVERIFY2(QString::fromUtf8(error.what()).contains(message), error.what());
         }
+        const qint64 waited = clock.elapsed();
+        QVERIFY2(waited >= atLeastMs, qPrintable(QStringLiteral("ended after %1 ms").arg(waited)));
+        QVERIFY2(waited < belowMs, qPrintable(QStringLiteral("ended after %1 ms").arg(waited)));
         QVERIFY2(ticks >= 5, qPrintable(QStringLiteral("the UI thread ran only %1 timer ticks").arg(ticks)));
 
         // The late answer is dropped without harm.
         release->release();
         QVERIFY(returned->try_acquire_for(5s));
         QTest::qWait(20);
+    }
+
+    // What a press waits for at most, on both systems.
+    void theShippedLimits()
+    {
+        const DesktopUrlOpenerLimits limits;
+        QCOMPARE(limits.canOpen, 5000ms);
+        QCOMPARE(limits.open, 20000ms);
     }
 
     void anOpenerDestroyedMidCallStillDeliversTheAnswer()

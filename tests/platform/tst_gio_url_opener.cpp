@@ -158,6 +158,7 @@ private slots:
     void payloadWouldRunInAShell();
     void canOpenThenOpen_data();
     void canOpenThenOpen();
+    void theSessionBusGoingAway();
     void cleanup() { m_desktop.reset(); }
 
 private:
@@ -246,6 +247,114 @@ void TestGioUrlOpener::canOpenThenOpen()
         QVERIFY2(!m_desktop.opened(), "nothing may be started");
     }
     QVERIFY(!QFile::exists(m_desktop.path("pwned")));
+}
+
+namespace {
+
+// A session bus of the test's own, as a session's is: dbus-daemon --session, named to GIO by
+// DBUS_SESSION_BUS_ADDRESS.
+class PrivateSessionBus
+{
+public:
+    PrivateSessionBus()
+    {
+        m_daemon.setProgram(QStringLiteral("/usr/bin/dbus-daemon"));
+        m_daemon.setArguments(
+            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        m_daemon.start();
+        if (m_daemon.waitForStarted(10000) && m_daemon.waitForReadyRead(10000))
+            m_address = m_daemon.readLine().trimmed();
+        if (!m_address.isEmpty())
+            qputenv("DBUS_SESSION_BUS_ADDRESS", m_address);
+    }
+    ~PrivateSessionBus()
+    {
+        stop();
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    bool running() const { return !m_address.isEmpty() && m_daemon.state() == QProcess::Running; }
+
+    // The process ids of the bus's clients, this one's among them once it has connected.
+    QList<qint64> clientPids() const
+    {
+        QList<qint64> pids;
+        for (const QByteArray &name : call({"ListNames"}).split('"')) {
+            if (!name.startsWith(':'))
+                continue;
+            const QList<QByteArray> reply = call({"GetConnectionUnixProcessID", "string:" + name}).split(' ');
+            if (reply.size() > 1 && reply.at(reply.size() - 2) == "uint32")
+                pids.append(reply.last().trimmed().toLongLong());
+        }
+        return pids;
+    }
+
+    void stop()
+    {
+        if (m_daemon.state() == QProcess::NotRunning)
+            return;
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(5000)) {
+            m_daemon.kill();
+            m_daemon.waitForFinished();
+        }
+    }
+
+private:
+    QByteArray call(const QList<QByteArray> &method) const
+    {
+        QStringList arguments {QStringLiteral("--bus=") + QString::fromUtf8(m_address), QStringLiteral("--print-reply"),
+            QStringLiteral("--type=method_call"), QStringLiteral("--dest=org.freedesktop.DBus"),
+            QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus.") + QString::fromUtf8(method.first())};
+        for (qsizetype i = 1; i < method.size(); ++i)
+            arguments << QString::fromUtf8(method.at(i));
+        QProcess send;
+        send.start(QStringLiteral("/usr/bin/dbus-send"), arguments);
+        send.waitForFinished(10000);
+        return send.readAllStandardOutput();
+    }
+
+    QProcess m_daemon;
+    QByteArray m_address;
+};
+
+} // namespace
+
+// The session bus GIO announces launches on can go away while the app runs (the bus restarts,
+// the session ends it). That must not end the app, and a later press must still open the browser.
+void TestGioUrlOpener::theSessionBusGoingAway()
+{
+    const QString url = QStringLiteral("https://plenvik.example/after-the-bus");
+    auto opener = createDesktopUrlOpener();
+    const auto press = [&] {
+        m_desktop.reset();
+        const Answer asked = awaitTask(observe(opener->canOpen(url)));
+        const Answer open = awaitTask(observe(opener->open(url, LaunchMode::ExternalApplication)));
+        return asked.value && open.value && open.failure.isEmpty() &&
+            QTest::qWaitFor([&] { return m_desktop.opened() == QList<QByteArray> {url.toUtf8()}; });
+    };
+
+    {
+        PrivateSessionBus bus;
+        QVERIFY2(bus.running(), "dbus-daemon --session did not start");
+        QVERIFY(press());
+        QVERIFY2(bus.clientPids().contains(QCoreApplication::applicationPid()), "the press never used the bus");
+        bus.stop();
+        QTest::qWait(500); // GDBus notices the closed connection on a thread of its own
+    }
+    QVERIFY2(press(), "a press after the bus went away");
+
+    // A bus there again is used again. GLib lets go of a closed connection only once its default
+    // main context has run; Qt's own event dispatcher never runs it, so there GIO goes on handing
+    // out the closed one (and the press still opens).
+    PrivateSessionBus restarted;
+    QVERIFY(restarted.running());
+    QVERIFY2(press(), "a press on the restarted bus");
+    if (QByteArray(QAbstractEventDispatcher::instance()->metaObject()->className()).contains("Glib"))
+        QVERIFY2(restarted.clientPids().contains(QCoreApplication::applicationPid()), "the restarted bus was not used");
+    restarted.stop();
+    QTest::qWait(500);
+    QVERIFY2(press(), "a press after the restarted bus went away");
 }
 
 int main(int argc, char *argv[])

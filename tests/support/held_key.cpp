@@ -6,7 +6,7 @@
 
 namespace testing_support {
 
-void HeldKey::hold(QQuickItem *item, int key, int repeats) const
+void HeldKey::hold(QQuickItem *item, int key, int repeats)
 {
     if (!item)
         return;
@@ -15,14 +15,17 @@ void HeldKey::hold(QQuickItem *item, int key, int repeats) const
                                                                        : QString();
     const auto send = [&](QEvent::Type type, bool autoRepeat) {
         QKeyEvent event(type, key, Qt::NoModifier, text, autoRepeat);
+        ++m_delivering;
         QCoreApplication::sendEvent(item, &event);
     };
+    m_delivering = -1;
     send(QEvent::KeyPress, false);
     for (int i = 0; i < repeats; ++i) {
         send(QEvent::KeyRelease, true);
         send(QEvent::KeyPress, true);
     }
     send(QEvent::KeyRelease, false);
+    m_delivering = -1;
 }
 
 } // namespace testing_support

@@ -2,6 +2,13 @@
 // apartment, and checks their answers against what the Wine prefix has been set up to hold.
 // Usage: tst_win32_shell associated|unassociated URL...
 //        tst_win32_shell delegated SCHEME...   (schemes registered with DelegateExecute only)
+//        tst_win32_shell unhandled SCHEME...   (schemes registered without a usable handler)
+//
+// What Wine cannot show: whether SEE_MASK_NOASYNC and the hInstApp check in shellOpen() matter.
+// Wine runs ShellExecuteExW synchronously whatever the mask says, and reports every failure the
+// same way (FALSE and hInstApp at most 32 together), so dropping either passes here; only real
+// Windows, whose shell may hand the call to another thread and can accept a call that then
+// fails, would tell.
 
 #include "win32_shell.h"
 
@@ -52,24 +59,26 @@ void checkWideConversion()
 
 int main(int argc, char **argv)
 {
-    if (argc >= 3 && std::strcmp(argv[1], "delegated") == 0) {
+    const bool delegated = argc >= 3 && std::strcmp(argv[1], "delegated") == 0;
+    if (delegated || (argc >= 3 && std::strcmp(argv[1], "unhandled") == 0)) {
         std::thread worker([&] {
             try {
                 const platform::win32::ComApartment com;
                 for (int i = 2; i < argc; ++i)
-                    check(platform::win32::hasProtocolHandler(platform::win32::toWide(argv[i])),
-                        "hasProtocolHandler(DelegateExecute scheme)", argv[i]);
+                    check(platform::win32::hasProtocolHandler(platform::win32::toWide(argv[i])) == delegated,
+                        "hasProtocolHandler",
+                        std::string(argv[i]) + (delegated ? ": expected true" : ": expected false"));
             } catch (const std::exception &error) {
                 check(false, "unexpected exception", error.what());
             }
         });
         worker.join();
         if (failures == 0)
-            std::printf("ok: delegated\n");
+            std::printf("ok: %s\n", argv[1]);
         return failures == 0 ? 0 : 1;
     }
     if (argc < 3 || (std::strcmp(argv[1], "associated") != 0 && std::strcmp(argv[1], "unassociated") != 0)) {
-        std::fprintf(stderr, "usage: %s associated|unassociated URL... | delegated SCHEME...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s associated|unassociated URL... | delegated|unhandled SCHEME...\n", argv[0]);
         return 2;
     }
     const bool associated = std::strcmp(argv[1], "associated") == 0;

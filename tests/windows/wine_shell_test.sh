@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Drives tst_win32_shell.exe under Wine against a prefix of its own.
-#   wine_shell_test.sh setup|associated|unassociated|run|cleanup WORKDIR [EXE ARGS...]
+#   wine_shell_test.sh setup|associated|delegated|unassociated|run|cleanup WORKDIR [EXE ARGS...]
 # setup creates the prefix once per run (that takes Wine a while); the cases reuse it.
 set -euo pipefail
 
@@ -62,7 +62,9 @@ associated)
     ;;
 delegated)
     # A handler registered the way packaged browsers are: a COM verb, no command line. Once for a
-    # scheme of its own, once with https itself re-registered that way.
+    # scheme of its own, once with https itself re-registered that way. Then https with an empty
+    # DelegateExecute and still no command, and https with an empty command: neither names a
+    # handler, so neither can open.
     exe=$1
     key='HKEY_CLASSES_ROOT\plenvik-delegated'
     "$wine" reg add "$key" /v "URL Protocol" /d "" /f >/dev/null 2>&1 || fail "could not register the scheme"
@@ -76,6 +78,11 @@ delegated)
         fail "could not register https with DelegateExecute"
     status=0
     "$wine" "$exe" delegated https || status=$?
+    "$wine" reg add "$https" /v DelegateExecute /d "" /f >/dev/null 2>&1 || fail "could not empty DelegateExecute"
+    "$wine" "$exe" unhandled https || status=$?
+    "$wine" reg delete "$https" /f >/dev/null 2>&1
+    "$wine" reg add "$https" /ve /d "" /f >/dev/null 2>&1 || fail "could not register an empty https command"
+    "$wine" "$exe" unhandled https || status=$?
     "$wine" reg delete "$https" /f >/dev/null 2>&1
     "$wine" reg import "$work/https-command.reg" >/dev/null 2>&1 || fail "could not restore the https command"
     "$wine" reg query "$https" /ve >/dev/null 2>&1 || fail "the https command did not come back"

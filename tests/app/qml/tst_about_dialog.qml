@@ -19,11 +19,6 @@ TestCase {
         DesktopHome {}
     }
 
-    Component {
-        id: signalSpy
-        SignalSpy {}
-    }
-
     // The kit's dialog with other values than the product's.
     Component {
         id: longLegalLine
@@ -429,9 +424,15 @@ TestCase {
         keyClick(Qt.Key_Escape)
     }
 
-    // A held key opens the chosen licence once; the repeats do not stack copies of its page.
+    // A held key opens the chosen licence once, as on the buttons: Enter on its first press, Space
+    // on its release (event 17 of 8 repeats), never on a repeat; the repeats do not stack copies
+    // of its page.
     function test_heldKeyOnARowOpensOnce_data() {
-        return [{tag: "Return", key: Qt.Key_Return}, {tag: "Space", key: Qt.Key_Space}]
+        return [
+            {tag: "Return", key: Qt.Key_Return, clickedAt: 0},
+            {tag: "Enter", key: Qt.Key_Enter, clickedAt: 0},
+            {tag: "Space", key: Qt.Key_Space, clickedAt: 17},
+        ]
     }
 
     function test_heldKeyOnARowOpensOnce(data) {
@@ -441,9 +442,12 @@ TestCase {
         keyClick(Qt.Key_Down)
         const row = list.itemAtIndex(0)
         verify(row.activeFocus)
-        const spy = createTemporaryObject(signalSpy, testCase, {target: row, signalName: "clicked"})
+        const clickedAt = []
+        const record = () => clickedAt.push(HeldKey.delivering())
+        row.clicked.connect(record)
         HeldKey.hold(row, data.key, 8)
-        compare(spy.count, 1)
+        row.clicked.disconnect(record)
+        compare(clickedAt, [data.clickedAt])
         shown("licenseTextPage")
         keyClick(Qt.Key_Escape)
         waitGone("licenseTextPage")

@@ -229,12 +229,14 @@ TestCase {
         tryVerify(() => Opener.canOpenCalls().length === 2)
     }
 
-    // A held key acts once, whichever key it is: auto-repeated presses are not presses.
+    // A held key acts once, whichever key it is: auto-repeated presses are not presses. Enter
+    // acts on its first press, Space on its release, never on a repeat (HeldKey numbers the
+    // events: 0 the first press, 17 the final release after 8 repeats).
     function test_heldKeyActsOnce_data() {
         return [
-            {tag: "Return", key: Qt.Key_Return},
-            {tag: "Enter", key: Qt.Key_Enter},
-            {tag: "Space", key: Qt.Key_Space},
+            {tag: "Return", key: Qt.Key_Return, clickedAt: 0},
+            {tag: "Enter", key: Qt.Key_Enter, clickedAt: 0},
+            {tag: "Space", key: Qt.Key_Space, clickedAt: 17},
         ]
     }
 
@@ -242,7 +244,10 @@ TestCase {
         const home = createHome(1280)
         const open = part(home, "openButton")
         open.forceActiveFocus(Qt.TabFocusReason)
+        const clickedAt = []
+        open.clicked.connect(() => clickedAt.push(HeldKey.delivering()))
         HeldKey.hold(open, data.key, 8)
+        compare(clickedAt, [data.clickedAt])
         tryVerify(() => Opener.canOpenCalls().length > 0)
         wait(0) // anything queued by the repeats is delivered
         compare(Opener.canOpenCalls().length, 1)
