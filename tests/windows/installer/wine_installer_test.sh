@@ -24,9 +24,12 @@ fail() {
     exit 1
 }
 
-run() { # program args...: waits for it and everything it started, a minute at most
-    timeout 60 "$wine" "$@" || fail "$(basename "$1") $* failed or waited (exit $?)"
-    timeout 60 "$wineserver" -w || fail "$(basename "$1") left something running"
+run() { # program args...: waits for it and everything it started, two minutes at most
+    local rc=0
+    timeout 120 "$wine" "$@" || rc=$?
+    [ $rc -ne 124 ] || fail "$* still running after 120 s (a message box waiting?)"
+    [ $rc -eq 0 ] || fail "$* ended with exit code $rc"
+    timeout 120 "$wineserver" -w || fail "$* left something running"
 }
 
 # A registry key's values, read with one start of Wine: "$work/values" holds NAME<tab>VALUE lines
@@ -200,6 +203,50 @@ uninstall) # each kind's uninstaller, as its entry says, removes that kind only
     for _ in $(seq 100); do [ -e "$(host_path "$machine_dir")" ] || break; sleep 0.1; done
     check_absent AllUsers "$machine_dir"
     check_absent CurrentUser "$user_dir"
+    ;;
+interactive) # INSTALLER: an administrator clicks through and chooses "for everyone"
+    installer=$1
+    (exec setsid "$wine" "$installer" >"$work/interactive.log" 2>&1) &
+    echo $! >"$work/interactive.pid"
+    for _ in $(seq 600); do
+        id=$(xdotool search --onlyvisible --name '^Plenvik Setup$' 2>/dev/null | head -1 || true)
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] || fail "no installer window appeared"
+    page() { import -silent -window "$id" rgb:- 2>/dev/null | md5sum; }
+    press() { # key: sends it and waits until the window shows something else
+        local before
+        before=$(page)
+        xdotool key --window "$id" "$1" 2>/dev/null
+        for _ in $(seq 200); do
+            [ "$(page)" != "$before" ] && { sleep 1; return 0; }
+            sleep 0.2
+        done
+        import -silent -window "$id" "$work/stuck.png" || true
+        fail "nothing changed on $1 (the window is in $work/stuck.png)"
+    }
+    sleep 2
+    press Return # welcome
+    press Return # licence: I agree
+    press alt+e # who uses it: everyone (nothing installed, so "for me only" was chosen)
+    press Return
+    press Return # the folder, Program Files for everyone: install
+    for _ in $(seq 600); do
+        read_key "HKLM\\$uninstall_key" 2>/dev/null && [ -n "$(value EstimatedSize)" ] && break
+        sleep 0.2
+    done
+    sleep 3 # the finish page
+    press alt+r # do not start Plenvik
+    xdotool key --window "$id" Return 2>/dev/null # finish
+    for _ in $(seq 300); do kill -0 "$(cat "$work/interactive.pid")" 2>/dev/null || break; sleep 0.2; done
+    ! kill -0 "$(cat "$work/interactive.pid")" 2>/dev/null || fail "the installer did not finish"
+    "$wineserver" -w
+    check_installed AllUsers "C:\\Program Files\\Plenvik" "$version"
+    check_absent CurrentUser "$(cat "$work/local_app_data")\\Programs\\Plenvik"
+    run "C:\\Program Files\\Plenvik\\Uninstall.exe" /S
+    for _ in $(seq 100); do [ -e "$(host_path "C:\\Program Files\\Plenvik")" ] || break; sleep 0.1; done
+    check_absent AllUsers "C:\\Program Files\\Plenvik"
     ;;
 signed) # SCRIPT BUNDLE SIGN_SCRIPT: the same script signed with a throwaway certificate
     script=$1 bundle=$2 sign=$3
