@@ -13,7 +13,8 @@ step=$1 work=$2
 shift 2
 wine=${PLENVIK_WINE64:-/usr/lib/wine/wine64}
 wineserver=$(dirname "$wine")/wineserver
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No menu entries on this host for the shortcuts made here (winemenubuilder mirrors them).
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 [ -f "$work/display" ] && export DISPLAY=$(cat "$work/display")
 version=$PLENVIK_VERSION
 old_version=0.9.0
@@ -110,17 +111,27 @@ marked() { read_key "$1\\$uninstall_key" && [ "$(value TestMark)" = kept ]; }
 case $step in
 setup) # SCRIPT BUNDLE: the prefix, a display, and an older version built from the same script
     script=$1 bundle=$2
-    [ -d "$work" ] && "$wineserver" -k 2>/dev/null || true
+    if [ -d "$work" ]; then # what an interrupted run left
+        "$wineserver" -k 2>/dev/null || true
+        [ -f "$work/xvfb.pid" ] && kill "$(cat "$work/xvfb.pid")" 2>/dev/null || true
+    fi
     rm -rf "$work"
     mkdir -p "$work/old"
+    # A display of our own: the server whose pid its lock file holds is ours, not one that
+    # another test started on the same number a moment earlier.
     for _ in $(seq 5); do
         n=$((200 + RANDOM % 29800))
         [ -e "/tmp/.X$n-lock" ] && continue
-        setsid Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-        echo $! >"$work/xvfb.pid"
-        for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
-        [ -S "/tmp/.X11-unix/X$n" ] && { echo ":$n" >"$work/display"; break; }
-        kill "$(cat "$work/xvfb.pid")" 2>/dev/null || true
+        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        pid=$!
+        echo $pid >"$work/xvfb.pid"
+        for _ in $(seq 200); do
+            [ -S "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ] &&
+                { echo ":$n" >"$work/display"; break 2; }
+            kill -0 $pid 2>/dev/null || break
+            sleep 0.05
+        done
+        kill $pid 2>/dev/null || true
     done
     [ -f "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=$(cat "$work/display")
