@@ -16,7 +16,7 @@ wineserver=$(dirname "$wine")/wineserver
 # No menu entries on this host for the shortcuts made here (winemenubuilder mirrors them).
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 [ -f "$work/display" ] && export DISPLAY=$(cat "$work/display")
-version=$PLENVIK_VERSION
+version=${PLENVIK_VERSION:-} # the version being tested
 old_version=0.9.0
 uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Plenvik'
 
@@ -243,9 +243,11 @@ interactive) # INSTALLER: an administrator clicks through and chooses "for every
     press alt+e # who uses it: everyone (nothing installed, so "for me only" was chosen)
     press Return
     press Return # the folder, Program Files for everyone: install
-    for _ in $(seq 600); do
-        read_key "HKLM\\$uninstall_key" 2>/dev/null && [ -n "$(value EstimatedSize)" ] && break
-        sleep 0.2
+    # Installed: the entry's last value is written (or, if it never is, two minutes went by).
+    deadline=$((SECONDS + 120))
+    while [ $SECONDS -lt $deadline ]; do
+        read_key "HKLM\\$uninstall_key" && [ -n "$(value EstimatedSize)" ] && break
+        sleep 0.5
     done
     sleep 3 # the finish page
     press alt+r # do not start Plenvik
