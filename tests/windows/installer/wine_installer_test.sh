@@ -104,6 +104,13 @@ check_absent() { # kind dir: no file, shortcut or entry of that kind
     ! has_key "$hive\\Software\\Plenvik" || fail "$1: $hive\\Software\\Plenvik is left behind"
 }
 
+# Ends this prefix's Wine and waits until its server is gone: a server outliving its deleted
+# prefix would serve the next prefix made on the same inode.
+stop_wine() {
+    "$wineserver" -k 2>/dev/null || true
+    timeout 30 "$wineserver" -w 2>/dev/null || true
+}
+
 # A value the installer never writes: gone when that kind's install was replaced.
 mark() { "$wine" reg add "$1\\$uninstall_key" /v TestMark /d kept /f >/dev/null 2>&1; }
 marked() { read_key "$1\\$uninstall_key" && [ "$(value TestMark)" = kept ]; }
@@ -112,7 +119,7 @@ case $step in
 setup) # SCRIPT BUNDLE: the prefix, a display, and an older version built from the same script
     script=$1 bundle=$2
     if [ -d "$work" ]; then # what an interrupted run left
-        "$wineserver" -k 2>/dev/null || true
+        stop_wine
         [ -f "$work/xvfb.pid" ] && kill "$(cat "$work/xvfb.pid")" 2>/dev/null || true
     fi
     rm -rf "$work"
@@ -302,7 +309,7 @@ signed) # SCRIPT BUNDLE SIGN_SCRIPT: the same script signed with a throwaway cer
     check_absent CurrentUser "$dir"
     ;;
 cleanup)
-    "$wineserver" -k 2>/dev/null || true
+    stop_wine
     [ -f "$work/xvfb.pid" ] && kill "$(cat "$work/xvfb.pid")" 2>/dev/null || true
     rm -rf "$work"
     ;;
