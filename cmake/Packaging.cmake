@@ -65,7 +65,7 @@ endif()
 
 set(PLENVIK_PACKAGE_MAINTAINER "Plenvik <support@plenvik.uz>" CACHE STRING "Maintainer named in the packages")
 
-# Variables reach the generators as written here (NSIS commands carry backslashes and $).
+# Variables reach the generator as written here.
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME plenvik)
 set(CPACK_PACKAGE_VENDOR Plenvik)
@@ -73,37 +73,19 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PLENVIK_PLATFORM_URL}")
 set(CPACK_PACKAGE_CONTACT "${PLENVIK_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_INSTALL_DIRECTORY Plenvik)
-set(CPACK_PACKAGE_EXECUTABLES plenvik Plenvik) # the Start-menu entry
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
-    set(CPACK_GENERATOR NSIS)
-    set(CPACK_PACKAGE_FILE_NAME "Plenvik-${PROJECT_VERSION}-win64")
-    # One key for every version, so that installing a newer or the same version finds and
-    # removes the one installed before.
-    set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Plenvik)
-    # A 64-bit installer: it writes the 64-bit registry view and runs where 32-bit support is absent.
-    set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
-    set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-    set(CPACK_NSIS_PACKAGE_NAME Plenvik)
-    set(CPACK_NSIS_DISPLAY_NAME Plenvik)
-    set(CPACK_NSIS_MUI_ICON "${PLENVIK_ICON_ICO}")
-    set(CPACK_NSIS_MUI_UNIICON "${PLENVIK_ICON_ICO}")
-    set(CPACK_NSIS_INSTALLED_ICON_NAME "plenvik.exe")
-    set(CPACK_NSIS_URL_INFO_ABOUT "${PLENVIK_PLATFORM_URL}")
-    set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-    set(CPACK_NSIS_MUI_FINISHPAGE_RUN plenvik.exe)
-    # Add/Remove Programs shows the size; section 0 holds every installed file (in KiB).
-    set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
-        SectionGetSize 0 $0
-        WriteRegDWORD SHCTX 'Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Plenvik' 'EstimatedSize' $0")
-    # CPack removes Software\Plenvik\Plenvik but leaves the empty vendor key behind.
-    set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
-        DeleteRegKey SHCTX 'Software\\Plenvik\\Plenvik'
-        DeleteRegKey /ifempty SHCTX 'Software\\Plenvik'")
+    # The installer is an NSIS script of its own (per user or per machine, signed when a
+    # certificate is given), which scripts/build-windows runs on the installed bundle.
+    set(PLENVIK_SIGN_SCRIPT "${PROJECT_SOURCE_DIR}/scripts/sign-windows")
+    set(PLENVIK_INSTALLER_LISTS_SCRIPT "${PROJECT_SOURCE_DIR}/cmake/installer_file_lists.cmake")
+    set(PLENVIK_LICENSE_FILE "${PROJECT_SOURCE_DIR}/LICENSE")
+    # NSIS strings: $ starts a variable, $\" is a double quote.
+    string(REPLACE "$" "$$" PLENVIK_LEGAL_LINE_NSIS "${PLENVIK_LEGAL_LINE}")
+    string(REPLACE "\"" "$\\\"" PLENVIK_LEGAL_LINE_NSIS "${PLENVIK_LEGAL_LINE_NSIS}")
+    configure_file("${_dist}/windows/installer.nsi.in" "${_generated}/installer.nsi" @ONLY)
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -114,5 +96,5 @@ else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
         "qml6-module-qtqml, qml6-module-qtqml-workerscript, qml6-module-qtquick, qml6-module-qtquick-templates, qml6-module-qtquick-window")
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+    include(CPack)
 endif()
-include(CPack)

@@ -21,7 +21,7 @@ unset BROWSER XDG_CURRENT_DESKTOP DESKTOP_SESSION
 [ -f "$work/display" ] && export DISPLAY=$(cat "$work/display")
 
 install_dir="$WINEPREFIX/drive_c/Program Files/Plenvik"
-start_menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Plenvik"
+shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Plenvik.lnk"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Plenvik'
 opened="$work/opened"
 
@@ -138,13 +138,14 @@ EOS
     ;;
 install) # INSTALLER
     installer=$1
-    "$wine" "$installer" /S
+    # Per machine, as IT installs it; tests/windows/installer tests both kinds.
+    "$wine" "$installer" /S /AllUsers
     "$wineserver" -w
     for file in plenvik.exe Uninstall.exe qt.conf Qt6Core.dll Qt6Quick.dll plugins/platforms/qwindows.dll \
             qml/QtQuick/qmldir libstdc++-6.dll; do
         [ -f "$install_dir/$file" ] || fail "not installed: $file"
     done
-    [ -f "$start_menu/Plenvik.lnk" ] || fail "no Start-menu shortcut named Plenvik: $(ls "$start_menu" 2>&1)"
+    [ -f "$shortcut" ] || fail "no Start-menu shortcut named Plenvik: $(ls "$(dirname "$shortcut")" 2>&1)"
     [ "$(reg_value "$uninstall_key" DisplayName)" = Plenvik ] || fail "DisplayName"
     [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$PLENVIK_VERSION" ] || fail "DisplayVersion is not $PLENVIK_VERSION"
     [ "$(reg_value "$uninstall_key" Publisher)" = Plenvik ] || fail "Publisher"
@@ -158,7 +159,7 @@ install) # INSTALLER
     # Again over an installed older version (the registry says so) and over the same version.
     "$wine" reg add "$uninstall_key" /v DisplayVersion /d 0.9.0 /f >/dev/null 2>&1
     for round in older same; do
-        "$wine" "$installer" /S
+        "$wine" "$installer" /S /AllUsers
         "$wineserver" -w
         [ -f "$install_dir/plenvik.exe" ] || fail "installing over the $round version lost plenvik.exe"
         [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$PLENVIK_VERSION" ] ||
@@ -241,7 +242,7 @@ uninstall)
     # The uninstaller runs from a copy of itself and removes the original when done.
     for _ in $(seq 100); do [ -e "$install_dir" ] || break; sleep 0.1; done
     [ ! -e "$install_dir" ] || fail "files left behind: $(find "$install_dir" | head)"
-    [ ! -e "$start_menu" ] || fail "Start-menu entries left behind: $(ls "$start_menu")"
+    [ ! -e "$shortcut" ] || fail "the Start-menu shortcut is left behind"
     "$wine" reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstall entry is still in the registry"
     "$wine" reg query 'HKLM\Software\Plenvik' >/dev/null 2>&1 && fail "HKLM\\Software\\Plenvik is still in the registry"
     true
