@@ -64,6 +64,9 @@ else()
 endif()
 
 set(PLENVIK_PACKAGE_MAINTAINER "Plenvik <support@plenvik.uz>" CACHE STRING "Maintainer named in the packages")
+if(NOT WIN32)
+    include("${PROJECT_SOURCE_DIR}/cmake/DebianDocs.cmake")
+endif()
 
 # Variables reach the generators as written here (NSIS commands carry backslashes and $).
 set(CPACK_VERBATIM_VARIABLES ON)
@@ -114,5 +117,37 @@ else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
         "qml6-module-qtqml, qml6-module-qtqml-workerscript, qml6-module-qtquick, qml6-module-qtquick-templates, qml6-module-qtquick-window")
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+    # The extended description, under the summary line.
+    set(CPACK_PACKAGE_DESCRIPTION "${PLENVIK_LONG_DESCRIPTION}")
 endif()
 include(CPack)
+
+if(WIN32)
+    # The MSI (scripts/build-windows builds the target msi): the same files that the NSIS installer
+    # carries, installed into a folder of their own and packed with wixl (cmake/build_msi.cmake).
+    find_program(PLENVIK_WIXL wixl REQUIRED)
+    find_program(PLENVIK_WIXL_HEAT wixl-heat REQUIRED)
+    function(plenvik_xml_text out value)
+        string(REPLACE "&" "&amp;" value "${value}")
+        string(REPLACE "<" "&lt;" value "${value}")
+        string(REPLACE ">" "&gt;" value "${value}")
+        string(REPLACE "\"" "&quot;" value "${value}")
+        set(${out} "${value}" PARENT_SCOPE)
+    endfunction()
+    plenvik_xml_text(PLENVIK_VENDOR_XML "${CPACK_PACKAGE_VENDOR}")
+    plenvik_xml_text(PLENVIK_SUMMARY_XML "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}")
+    set(PLENVIK_WXS "${_generated}/plenvik.wxs")
+    configure_file("${_dist}/windows/plenvik.wxs.in" "${PLENVIK_WXS}" @ONLY)
+    set(PLENVIK_MSI_DIR "${CMAKE_BINARY_DIR}" CACHE PATH "Folder the target msi writes the MSI into")
+    set(PLENVIK_MSI_BUNDLE "${CMAKE_BINARY_DIR}/msi-bundle")
+    add_custom_target(msi
+        COMMAND "${CMAKE_COMMAND}" -E rm -rf "${PLENVIK_MSI_BUNDLE}"
+        COMMAND "${CMAKE_COMMAND}" --install "${CMAKE_BINARY_DIR}" --prefix "${PLENVIK_MSI_BUNDLE}" --strip
+        COMMAND "${CMAKE_COMMAND}" "-DWXS=${PLENVIK_WXS}" "-DBUNDLE=${PLENVIK_MSI_BUNDLE}"
+            "-DVERSION=${PROJECT_VERSION}" "-DICON=${PLENVIK_ICON_ICO}" "-DOUTPUT=${PLENVIK_MSI_DIR}/${CPACK_PACKAGE_FILE_NAME}.msi"
+            "-DWIXL=${PLENVIK_WIXL}" "-DWIXL_HEAT=${PLENVIK_WIXL_HEAT}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/build_msi.cmake"
+        DEPENDS plenvik
+        COMMENT "Packing ${CPACK_PACKAGE_FILE_NAME}.msi"
+        VERBATIM)
+endif()
