@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the .deb from the build tree, checks what it declares and holds, validates its desktop
-# integration files, and starts the packaged binary offscreen until it has drawn its first frame.
+# integration files, lints it, checks the binary's hardening, and starts the packaged binary
+# offscreen until it has drawn its first frame.
 #   check_deb.sh CPACK BUILD_DIR WORK_DIR APP_ID VERSION
 set -euo pipefail
 cpack=$1 build=$2 work=$3 app_id=$4 version=$5
@@ -38,6 +39,21 @@ metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
 [ -f "$desktop" ] || fail "no desktop file at ${desktop#"$root"}"
 [ -f "$metainfo" ] || fail "no metainfo at ${metainfo#"$root"}"
 [ -f "$root/usr/share/doc/plenvik/copyright" ] || fail "no copyright file"
+# The changelog names this version; the manual page is the program's own help.
+zcat "$root/usr/share/doc/plenvik/changelog.gz" | head -1 | grep -qF "plenvik ($version) " ||
+    fail "changelog.gz does not begin with $version: $(zcat "$root/usr/share/doc/plenvik/changelog.gz" | head -1)"
+manual=$(MANWIDTH=100 man -l "$root/usr/share/man/man1/plenvik.1.gz" 2>&1) || fail "man cannot show plenvik.1.gz"
+for option in --help --version -platform; do
+    grep -qF -- "$option" <<<"$manual" || fail "the manual page does not mention $option"
+done
+
+# Debian's own checks: lintian finds no error and no warning, and the binary has every hardening
+# feature (stack protector, FORTIFY_SOURCE, read-only relocations, immediate binding, PIE,
+# stack-clash protection, control-flow protection).
+lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log" >&2; fail "lintian"; }
+hardening-check "$root/usr/bin/plenvik" >"$work/hardening.log" 2>&1 ||
+    { cat "$work/hardening.log" >&2; fail "hardening-check"; }
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log" >&2; fail "appstreamcli validate"; }

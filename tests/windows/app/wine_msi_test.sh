@@ -12,14 +12,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 case $step in
 setup | cleanup) exec "$here/wine_app_test.sh" "$step" "$work" "$@" ;;
 esac
-args=("$@")
+args=("$@") msi_step=$step
 . "$here/wine_app_test.sh" functions "$work"
 set -- "${args[@]}"
+step=$msi_step
 
 uninstall_root='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 # Windows puts a per-machine package's shortcut in the common Start menu (ProgramData); Wine's
 # msiexec puts it in the installing user's.
-wine_user=$("$wine" cmd /c 'echo %USERNAME%' 2>/dev/null | tr -d '\r')
+wine_user=$(id -un) # Wine's user is the Unix one
 msi_start_menu="$WINEPREFIX/drive_c/users/$wine_user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
 shortcut="$msi_start_menu/Plenvik.lnk"
 
@@ -89,11 +90,19 @@ install) # MSI
     check_installed "$1" "$PLENVIK_MSI_BUNDLE" "$PLENVIK_VERSION"
     ;;
 window)
-    # From the Start-menu shortcut, as a user starts it; start /wait keeps a process to watch.
-    (cd "$work" && exec setsid "$wine" start /wait "$(winepath_w "$shortcut")" >"$work/app.log" 2>&1) &
-    echo $! >"$work/app.pid"
-    ids=$(window_of "$(cat "$work/app.pid")") || { cat "$work/app.log" >&2; fail "no window titled Plenvik appeared"; }
+    # From the Start-menu shortcut, as a user starts it. start returns at once, so the window is
+    # what is waited for, and its process must be the installed plenvik.exe.
+    "$wine" start "$(winepath_w "$shortcut")" >"$work/app.log" 2>&1 || fail "start of the shortcut failed: $(cat "$work/app.log")"
+    ids=""
+    for _ in $(seq 600); do
+        ids=$(xdotool search --onlyvisible --name '^Plenvik$' 2>/dev/null || true)
+        [ -n "$ids" ] && break
+        sleep 0.1
+    done
+    [ -n "$ids" ] || fail "no window titled Plenvik appeared within 60 s"
     [ "$(wc -w <<<"$ids")" -eq 1 ] || fail "expected one window titled Plenvik, found: $ids"
+    command=$(tr '\0' ' ' <"/proc/$(xdotool getwindowpid "$ids")/cmdline")
+    [[ "$command" == 'C:\Program Files\Plenvik\plenvik.exe'* ]] || fail "the window belongs to: $command"
     "$wine" taskkill /f /im plenvik.exe >/dev/null 2>&1 || true
     "$wineserver" -w
     ;;
@@ -114,8 +123,9 @@ upgrade) # MSI UPGRADE_DIR
     rc=0
     run_msiexec downgrade /i "$(winepath_w "$msi")" || rc=$?
     [ $rc -ne 0 ] || fail "$PLENVIK_VERSION installed over $newer"
-    grep -q "A newer version of Plenvik is already installed" "$work/downgrade.log" ||
-        fail "the downgrade was refused, but not for being older: $(tail -5 "$work/downgrade.log" | tr -d '\r')"
+    # Wine's log leaves out the launch condition's message; the property that trips it is there.
+    grep -q "^Property(S): WIX_DOWNGRADE_DETECTED = {" "$work/downgrade.log" ||
+        fail "the downgrade was refused ($rc), but not for being older: $(tail -5 "$work/downgrade.log" | tr -d '\r')"
     check_installed "$dir/Plenvik-$newer-win64.msi" "$PLENVIK_MSI_BUNDLE" "$newer"
     ;;
 uninstall)
