@@ -1,6 +1,7 @@
 # What a Debian package documents besides its copyright: a changelog (usr/share/doc/<package>/
 # changelog.gz) and a manual page for the command (usr/share/man/man1/plenvik.1.gz), both made at
-# build time, from the version and from `plenvik --help`. Linux only.
+# build time, from the version and from `plenvik --help` (the version given, the page is named
+# after the command rather than the product name --version prints). Linux only.
 
 find_program(PLENVIK_HELP2MAN help2man REQUIRED)
 find_program(PLENVIK_GZIP gzip REQUIRED)
@@ -20,7 +21,7 @@ file(WRITE "${_docs}/changelog.in"
     " -- ${PLENVIK_PACKAGE_MAINTAINER}  ${_release_rfc2822}\n")
 configure_file("${_docs}/changelog.in" "${_docs}/changelog" COPYONLY)
 
-# The manual page comes from the program's own --help and --version. A cross build cannot run
+# The manual page comes from the program's own --help. A cross build cannot run
 # what it builds, so it asks the same program built for this machine (PLENVIK_HOST_TOOLS_DIR),
 # whose help is the same text.
 if(CMAKE_CROSSCOMPILING)
@@ -37,7 +38,8 @@ endif()
 add_custom_command(OUTPUT "${_docs}/plenvik.1.gz" "${_docs}/changelog.gz"
     COMMAND "${CMAKE_COMMAND}" -E env SOURCE_DATE_EPOCH=${_release_epoch} QT_QPA_PLATFORM=offscreen
         "${PLENVIK_HELP2MAN}" --no-info --section=1 "--name=${PROJECT_DESCRIPTION}"
-        "--source=${PLENVIK_PRODUCT_NAME} ${PROJECT_VERSION}" --output=plenvik.1 "${_help_program}"
+        "--version-string=${PROJECT_VERSION}" "--source=${PLENVIK_PRODUCT_NAME} ${PROJECT_VERSION}"
+        --output=plenvik.1 "${_help_program}"
     COMMAND "${PLENVIK_GZIP}" -9nf plenvik.1
     COMMAND "${PLENVIK_GZIP}" -9nc changelog > changelog.gz
     DEPENDS ${_help_depends} "${_docs}/changelog"

@@ -117,8 +117,23 @@ else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
         "qml6-module-qtqml, qml6-module-qtqml-workerscript, qml6-module-qtquick, qml6-module-qtquick-templates, qml6-module-qtquick-window")
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
-    # The extended description, under the summary line.
-    set(CPACK_PACKAGE_DESCRIPTION "${PLENVIK_LONG_DESCRIPTION}")
+    # The extended description, under the summary line, in lines that fit 80 columns (Debian's
+    # tools show it as written).
+    string(REGEX REPLACE "[ \t\n]+" ";" _words "${PLENVIK_LONG_DESCRIPTION}")
+    set(_line "")
+    set(_lines "")
+    foreach(word IN LISTS _words)
+        string(LENGTH "${_line} ${word}" _length)
+        if(_line AND _length GREATER 79)
+            string(APPEND _lines "${_line}\n")
+            set(_line "${word}")
+        elseif(_line)
+            string(APPEND _line " ${word}")
+        else()
+            set(_line "${word}")
+        endif()
+    endforeach()
+    set(CPACK_PACKAGE_DESCRIPTION "${_lines}${_line}")
 endif()
 include(CPack)
 

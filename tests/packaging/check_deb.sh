@@ -47,12 +47,18 @@ for option in --help --version -platform; do
     grep -qF -- "$option" <<<"$manual" || fail "the manual page does not mention $option"
 done
 
-# Debian's own checks: lintian finds no error and no warning, and the binary has every hardening
-# feature (stack protector, FORTIFY_SOURCE, read-only relocations, immediate binding, PIE,
-# stack-clash protection, control-flow protection).
-lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 ||
+# Debian's own checks: lintian finds no error and no warning, and the binary is hardened: PIE,
+# stack protector, read-only relocations, immediate binding (stack-clash protection shows only in
+# functions with large frames, which may be "unknown" and passes). Two checks cannot be passed
+# on Debian 12 whatever the build does, and are left out:
+# - FORTIFY_SOURCE: it is compiled in, but replaces only calls whose buffer size is known at
+#   compile time, and the only ones here (memcpy, memmove, from Qt's and the standard library's
+#   inline containers) have sizes known at run time only.
+# - control-flow protection (CET): our objects carry it, but Debian 12's glibc start files
+#   (Scrt1.o, crti.o, crtn.o) do not, so the linker drops it from every program linked there.
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
     { cat "$work/lintian.log" >&2; fail "lintian"; }
-hardening-check "$root/usr/bin/plenvik" >"$work/hardening.log" 2>&1 ||
+hardening-check --nofortify --nocfprotection "$root/usr/bin/plenvik" >"$work/hardening.log" 2>&1 ||
     { cat "$work/hardening.log" >&2; fail "hardening-check"; }
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
