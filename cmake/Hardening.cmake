@@ -12,6 +12,8 @@ endif()
 # MinGW's GCC takes the stack protector's guard and checks from libssp (libssp-0.dll, bundled
 # with the GCC runtime); mingw-w64 10 has no built-in one.
 add_compile_options(-fstack-protector-strong -Wformat -Werror=format-security)
+# At the link too: that is where the driver adds libssp on MinGW.
+add_link_options(-fstack-protector-strong)
 # FORTIFY_SOURCE needs optimisation, and stands aside in the sanitizer build, where
 # AddressSanitizer checks the same calls itself.
 if(NOT PLENVIK_SANITIZE)

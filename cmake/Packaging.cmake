@@ -83,7 +83,8 @@ set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
     set(CPACK_GENERATOR NSIS)
-    set(CPACK_PACKAGE_FILE_NAME "Plenvik-${PROJECT_VERSION}-win64")
+    set(PLENVIK_WINDOWS_PACKAGE_NAME "Plenvik-${PROJECT_VERSION}-win64") # the .exe and the .msi
+    set(CPACK_PACKAGE_FILE_NAME "${PLENVIK_WINDOWS_PACKAGE_NAME}")
     # One key for every version, so that installing a newer or the same version finds and
     # removes the one installed before.
     set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Plenvik)
@@ -159,10 +160,11 @@ if(WIN32)
         COMMAND "${CMAKE_COMMAND}" -E rm -rf "${PLENVIK_MSI_BUNDLE}"
         COMMAND "${CMAKE_COMMAND}" --install "${CMAKE_BINARY_DIR}" --prefix "${PLENVIK_MSI_BUNDLE}" --strip
         COMMAND "${CMAKE_COMMAND}" "-DWXS=${PLENVIK_WXS}" "-DBUNDLE=${PLENVIK_MSI_BUNDLE}"
-            "-DVERSION=${PROJECT_VERSION}" "-DICON=${PLENVIK_ICON_ICO}" "-DOUTPUT=${PLENVIK_MSI_DIR}/${CPACK_PACKAGE_FILE_NAME}.msi"
+            "-DVERSION=${PROJECT_VERSION}" "-DICON=${PLENVIK_ICON_ICO}" "-DWORK=${CMAKE_BINARY_DIR}/msi"
+            "-DOUTPUT=${PLENVIK_MSI_DIR}/${PLENVIK_WINDOWS_PACKAGE_NAME}.msi"
             "-DWIXL=${PLENVIK_WIXL}" "-DWIXL_HEAT=${PLENVIK_WIXL_HEAT}"
             -P "${PROJECT_SOURCE_DIR}/cmake/build_msi.cmake"
         DEPENDS plenvik
-        COMMENT "Packing ${CPACK_PACKAGE_FILE_NAME}.msi"
+        COMMENT "Packing ${PLENVIK_WINDOWS_PACKAGE_NAME}.msi"
         VERBATIM)
 endif()

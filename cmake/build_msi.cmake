@@ -3,11 +3,11 @@
 # bundle with a higher VERSION to have an upgrade.
 #
 # Variables: WXS (the configured plenvik.wxs), BUNDLE (folder of plenvik.exe), VERSION (x.y.z),
-# ICON (the product's .ico), OUTPUT (the .msi), WIXL, WIXL_HEAT.
+# ICON (the product's .ico), WORK (a folder for the file list), OUTPUT (the .msi), WIXL, WIXL_HEAT.
 
 cmake_policy(VERSION 3.25)
 
-foreach(var WXS BUNDLE VERSION ICON OUTPUT WIXL WIXL_HEAT)
+foreach(var WXS BUNDLE VERSION ICON WORK OUTPUT WIXL WIXL_HEAT)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "build_msi.cmake: ${var} is not set")
     endif()
@@ -22,10 +22,9 @@ list(REMOVE_ITEM files plenvik.exe)
 list(SORT files)
 list(TRANSFORM files PREPEND "${BUNDLE}/")
 list(JOIN files "\n" listing)
-cmake_path(GET OUTPUT PARENT_PATH out_dir)
-cmake_path(GET OUTPUT STEM LAST_ONLY stem)
-set(listing_file "${out_dir}/${stem}.files.txt")
-set(files_wxs "${out_dir}/${stem}.files.wxs")
+file(MAKE_DIRECTORY "${WORK}")
+set(listing_file "${WORK}/files.txt")
+set(files_wxs "${WORK}/files.wxs")
 file(WRITE "${listing_file}" "${listing}\n")
 execute_process(
     COMMAND "${WIXL_HEAT}" --prefix "${BUNDLE}/" --var var.Bundle --directory-ref INSTALLDIR
@@ -36,12 +35,12 @@ if(NOT result EQUAL 0)
 endif()
 
 # wixl finds sources by relative names only, from its working folder.
-cmake_path(RELATIVE_PATH BUNDLE BASE_DIRECTORY "${out_dir}" OUTPUT_VARIABLE bundle_relative)
-cmake_path(RELATIVE_PATH ICON BASE_DIRECTORY "${out_dir}" OUTPUT_VARIABLE icon_relative)
+cmake_path(RELATIVE_PATH BUNDLE BASE_DIRECTORY "${WORK}" OUTPUT_VARIABLE bundle_relative)
+cmake_path(RELATIVE_PATH ICON BASE_DIRECTORY "${WORK}" OUTPUT_VARIABLE icon_relative)
 execute_process(
     COMMAND "${WIXL}" --arch x64 -D "Version=${VERSION}" -D "Bundle=${bundle_relative}" -D "Icon=${icon_relative}"
         -D Win64=yes -o "${OUTPUT}" "${WXS}" "${files_wxs}"
-    WORKING_DIRECTORY "${out_dir}" RESULT_VARIABLE result)
+    WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "wixl failed (${result})")
 endif()

@@ -114,7 +114,7 @@ upgrade) # MSI UPGRADE_DIR
     rm -rf "$dir"
     mkdir -p "$dir"
     cmake "-DWXS=$PLENVIK_WXS" "-DBUNDLE=$PLENVIK_MSI_BUNDLE" "-DVERSION=$newer" "-DICON=$PLENVIK_ICON" \
-        "-DOUTPUT=$dir/Plenvik-$newer-win64.msi" -DWIXL=wixl -DWIXL_HEAT=wixl-heat \
+        "-DWORK=$dir" "-DOUTPUT=$dir/Plenvik-$newer-win64.msi" -DWIXL=wixl -DWIXL_HEAT=wixl-heat \
         -P "$PLENVIK_BUILD_MSI" >"$dir/build.log" 2>&1 || { cat "$dir/build.log" >&2; fail "no MSI for $newer"; }
     run_msiexec upgrade /i "$(winepath_w "$dir/Plenvik-$newer-win64.msi")" ||
         fail "msiexec /i of $newer failed ($?): $(tail -20 "$work/upgrade.log" | tr -d '\r')"
