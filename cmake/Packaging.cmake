@@ -64,6 +64,9 @@ else()
 endif()
 
 set(PLENVIK_PACKAGE_MAINTAINER "Plenvik <support@plenvik.uz>" CACHE STRING "Maintainer named in the packages")
+if(NOT WIN32)
+    include("${PROJECT_SOURCE_DIR}/cmake/DebianDocs.cmake")
+endif()
 
 # Variables reach the generator as written here.
 set(CPACK_VERBATIM_VARIABLES ON)
@@ -86,6 +89,7 @@ if(WIN32)
     string(REPLACE "$" "$$" PLENVIK_LEGAL_LINE_NSIS "${PLENVIK_LEGAL_LINE}")
     string(REPLACE "\"" "$\\\"" PLENVIK_LEGAL_LINE_NSIS "${PLENVIK_LEGAL_LINE_NSIS}")
     configure_file("${_dist}/windows/installer.nsi.in" "${_generated}/installer.nsi" @ONLY)
+    set(PLENVIK_WINDOWS_PACKAGE_NAME "Plenvik-${PROJECT_VERSION}-win64") # the .exe and the .msi
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -96,5 +100,51 @@ else()
     set(CPACK_DEBIAN_PACKAGE_DEPENDS
         "qml6-module-qtqml, qml6-module-qtqml-workerscript, qml6-module-qtquick, qml6-module-qtquick-templates, qml6-module-qtquick-window")
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+    # The extended description, under the summary line, in lines that fit 80 columns (Debian's
+    # tools show it as written).
+    string(REGEX REPLACE "[ \t\n]+" ";" _words "${PLENVIK_LONG_DESCRIPTION}")
+    set(_line "")
+    set(_lines "")
+    foreach(word IN LISTS _words)
+        string(LENGTH "${_line} ${word}" _length)
+        if(_line AND _length GREATER 79)
+            string(APPEND _lines "${_line}\n")
+            set(_line "${word}")
+        elseif(_line)
+            string(APPEND _line " ${word}")
+        else()
+            set(_line "${word}")
+        endif()
+    endforeach()
+    set(CPACK_PACKAGE_DESCRIPTION "${_lines}${_line}")
     include(CPack)
+endif()
+
+if(WIN32)
+    # The MSI (scripts/build-windows builds the target msi): the bundle the NSIS installer carries,
+    # plenvik.exe signed in it when a certificate is given, packed with wixl (cmake/build_msi.cmake).
+    find_program(PLENVIK_WIXL wixl REQUIRED)
+    find_program(PLENVIK_WIXL_HEAT wixl-heat REQUIRED)
+    function(plenvik_xml_text out value)
+        string(REPLACE "&" "&amp;" value "${value}")
+        string(REPLACE "<" "&lt;" value "${value}")
+        string(REPLACE ">" "&gt;" value "${value}")
+        string(REPLACE "\"" "&quot;" value "${value}")
+        set(${out} "${value}" PARENT_SCOPE)
+    endfunction()
+    plenvik_xml_text(PLENVIK_VENDOR_XML "${CPACK_PACKAGE_VENDOR}")
+    plenvik_xml_text(PLENVIK_SUMMARY_XML "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}")
+    set(PLENVIK_WXS "${_generated}/plenvik.wxs")
+    configure_file("${_dist}/windows/plenvik.wxs.in" "${PLENVIK_WXS}" @ONLY)
+    set(PLENVIK_MSI_DIR "${CMAKE_BINARY_DIR}" CACHE PATH "Folder the target msi writes the MSI into")
+    set(PLENVIK_MSI_BUNDLE "${CMAKE_BINARY_DIR}/bundle" CACHE PATH
+        "The installed bundle the target msi packs (scripts/build-windows installs and signs it)")
+    add_custom_target(msi
+        COMMAND "${CMAKE_COMMAND}" "-DWXS=${PLENVIK_WXS}" "-DBUNDLE=${PLENVIK_MSI_BUNDLE}"
+            "-DVERSION=${PROJECT_VERSION}" "-DICON=${PLENVIK_ICON_ICO}" "-DWORK=${CMAKE_BINARY_DIR}/msi"
+            "-DOUTPUT=${PLENVIK_MSI_DIR}/${PLENVIK_WINDOWS_PACKAGE_NAME}.msi"
+            "-DWIXL=${PLENVIK_WIXL}" "-DWIXL_HEAT=${PLENVIK_WIXL_HEAT}"
+            -P "${PROJECT_SOURCE_DIR}/cmake/build_msi.cmake"
+        COMMENT "Packing ${PLENVIK_WINDOWS_PACKAGE_NAME}.msi"
+        VERBATIM)
 endif()

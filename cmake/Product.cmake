@@ -5,6 +5,15 @@
 set(PLENVIK_PRODUCT_NAME "Plenvik")
 set(PLENVIK_DESCRIPTION "Malaka oshirish va ta'lim monitoring platformasi")
 set(PLENVIK_APP_ID "uz.plenvik.Plenvik" CACHE STRING "Reverse-DNS application id (desktop file, metainfo, icon name)")
+# What the program does, in a sentence or two: the metainfo's description and the .deb's
+# extended description.
+set(PLENVIK_LONG_DESCRIPTION "${PLENVIK_PRODUCT_NAME} opens the platform for teachers' professional development and education monitoring in your web browser, and shows which version you have.")
+# This version's release day: the metainfo's release and the Debian changelog's entry.
+set(PLENVIK_RELEASE_DATE "2026-12-15")
+# The Windows Installer package's UpgradeCode, one for every version: a newer MSI finds an
+# installed older one by it and replaces it. Chosen once at random; changing it would leave the
+# installed versions side by side.
+set(PLENVIK_MSI_UPGRADE_CODE "3DB82334-E42E-4CA4-A059-5294CAA2E08D")
 
 # Colours, #RRGGBB: the brand colour (seed of the colour scheme, primary button, badge glyph), and
 # the home screen's page, card, badge and text colours.
@@ -29,7 +38,7 @@ foreach(colour BRAND PAGE CARD CARD_BORDER BADGE HEADING MUTED_TEXT)
     endif()
     set(PLENVIK_${colour}_ARGB "0xFF${CMAKE_MATCH_1}")
 endforeach()
-foreach(text PRODUCT_NAME DESCRIPTION)
+foreach(text PRODUCT_NAME DESCRIPTION LONG_DESCRIPTION)
     string(REPLACE "\\" "\\\\" escaped "${PLENVIK_${text}}")
     string(REPLACE "\"" "\\\"" escaped "${escaped}")
     set(PLENVIK_${text}_ESCAPED "${escaped}")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the .deb from the build tree, checks what it declares and holds, validates its desktop
-# integration files, and starts the packaged binary offscreen until it has drawn its first frame.
+# integration files, lints it, checks the binary's hardening, and starts the packaged binary
+# offscreen until it has drawn its first frame.
 #   check_deb.sh CPACK BUILD_DIR WORK_DIR APP_ID VERSION
 set -euo pipefail
 cpack=$1 build=$2 work=$3 app_id=$4 version=$5
@@ -38,6 +39,27 @@ metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
 [ -f "$desktop" ] || fail "no desktop file at ${desktop#"$root"}"
 [ -f "$metainfo" ] || fail "no metainfo at ${metainfo#"$root"}"
 [ -f "$root/usr/share/doc/plenvik/copyright" ] || fail "no copyright file"
+# The changelog names this version; the manual page is the program's own help.
+zcat "$root/usr/share/doc/plenvik/changelog.gz" | head -1 | grep -qF "plenvik ($version) " ||
+    fail "changelog.gz does not begin with $version: $(zcat "$root/usr/share/doc/plenvik/changelog.gz" | head -1)"
+manual=$(MANWIDTH=100 man -l "$root/usr/share/man/man1/plenvik.1.gz" 2>&1) || fail "man cannot show plenvik.1.gz"
+for option in --help --version -platform; do
+    grep -qF -- "$option" <<<"$manual" || fail "the manual page does not mention $option"
+done
+
+# Debian's own checks: lintian finds no error and no warning, and the binary is hardened: PIE,
+# stack protector, read-only relocations, immediate binding (stack-clash protection shows only in
+# functions with large frames, which may be "unknown" and passes). Two checks cannot be passed
+# on Debian 12 whatever the build does, and are left out:
+# - FORTIFY_SOURCE: it is compiled in, but replaces only calls whose buffer size is known at
+#   compile time, and the only ones here (memcpy, memmove, from Qt's and the standard library's
+#   inline containers) have sizes known at run time only.
+# - control-flow protection (CET): our objects carry it, but Debian 12's glibc start files
+#   (Scrt1.o, crti.o, crtn.o) do not, so the linker drops it from every program linked there.
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+    { cat "$work/lintian.log" >&2; fail "lintian"; }
+hardening-check --nofortify --nocfprotection "$root/usr/bin/plenvik" >"$work/hardening.log" 2>&1 ||
+    { cat "$work/hardening.log" >&2; fail "hardening-check"; }
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log" >&2; fail "appstreamcli validate"; }

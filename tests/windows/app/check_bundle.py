@@ -7,6 +7,8 @@
 2. Nothing extra: every DLL in the top folder is imported by something in the bundle.
 3. Declared: every binary belongs to a component on the licence page (LICENSE_INDEX, the
    index.json the executable embeds).
+4. Hardened: every binary may be loaded at a random address anywhere in the 64-bit space
+   (DYNAMIC_BASE, HIGH_ENTROPY_VA) and keeps data out of execution (NX_COMPAT).
 """
 import json
 import pathlib
@@ -28,14 +30,32 @@ COMPONENTS = [
     (r"(qt6quick\.dll|qml/qtquick/qtquick2plugin\.dll)", "Qt Quick "),
     (r"(qt6quicktemplates2\.dll|qml/qtquick/templates/qtquicktemplates2plugin\.dll)", "Qt Quick Templates 2 "),
     (r"qt6svg\.dll", "Qt SVG "),
-    (r"(libgcc_s_seh-1|libstdc\+\+-6)\.dll", "GCC runtime libraries "),
+    (r"(libgcc_s_seh-1|libstdc\+\+-6|libssp-0)\.dll", "GCC runtime libraries "),
     (r"libwinpthread-1\.dll", "MinGW-w64 winpthreads"),
 ]
 
 
-def imports(objdump, binary):
-    out = subprocess.run([objdump, "-p", str(binary)], check=True, capture_output=True, text=True).stdout
-    return [m.strip() for m in re.findall(r"DLL Name: (.+)", out)]
+HARDENING = {"DYNAMIC_BASE", "HIGH_ENTROPY_VA", "NX_COMPAT"}
+# Binary -> why it lacks some of HARDENING, and which of them it has.
+UNHARDENED = {
+    # Debian's nsis ships its stubs linked without a relocation table: the uninstaller cannot be
+    # moved, so no flag could make it. Only a rebuilt NSIS could.
+    "uninstall.exe": {"NX_COMPAT"},
+}
+
+
+def headers(objdump, binary):
+    return subprocess.run([objdump, "-p", str(binary)], check=True, capture_output=True, text=True).stdout
+
+
+def imports(dump):
+    return [m.strip() for m in re.findall(r"DLL Name: (.+)", dump)]
+
+
+def dll_characteristics(dump):
+    """The flag names objdump lists under DllCharacteristics."""
+    block = re.search(r"^DllCharacteristics\s+[0-9a-fA-F]+\n((?:\t+\w+\n)*)", dump, re.M)
+    return set(block.group(1).split()) if block else set()
 
 
 def main(objdump, install_dir, system32, index_path):
@@ -46,7 +66,13 @@ def main(objdump, install_dir, system32, index_path):
     binaries = sorted(p for p in bundle.rglob("*") if p.suffix.lower() in (".dll", ".exe"))
     imported = set()
     for binary in binaries:
-        for name in imports(objdump, binary):
+        dump = headers(objdump, binary)
+        relative = binary.relative_to(bundle).as_posix().lower()
+        flags = dll_characteristics(dump)
+        expected = UNHARDENED.get(relative, HARDENING)
+        if not expected <= flags:
+            failures.append(f"{relative} lacks {', '.join(sorted(expected - flags))} (DllCharacteristics: {', '.join(sorted(flags)) or 'none'})")
+        for name in imports(dump):
             key = name.lower()
             imported.add(key)
             # API sets (api-ms-win-*, ext-ms-win-*) are contracts the Windows loader maps onto its

@@ -84,6 +84,9 @@ wait_for_openings() { # count seconds
     return 1
 }
 
+# Other drivers source this file for the settings and functions above: . wine_app_test.sh functions WORKDIR
+[ "$step" = functions ] && return 0
+
 case $step in
 setup) # LINUX_APP
     linux_app=$1

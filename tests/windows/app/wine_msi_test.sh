@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# Drives the MSI under Wine as an IT department's deployment would: a silent per-machine install,
+# the application started from its Start-menu shortcut, a newer version over it, a silent removal.
+#   wine_msi_test.sh STEP WORKDIR [ARGS...]
+# The prefix, the display and the helpers are wine_app_test.sh's: setup and cleanup are its steps,
+# and the other steps source it for its settings and functions.
+set -euo pipefail
+
+step=$1 work=$2
+shift 2
+here=$(cd "$(dirname "$0")" && pwd)
+case $step in
+setup | cleanup) exec "$here/wine_app_test.sh" "$step" "$work" "$@" ;;
+esac
+args=("$@") msi_step=$step
+. "$here/wine_app_test.sh" functions "$work"
+set -- "${args[@]}"
+step=$msi_step
+
+uninstall_root='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+# Windows puts a per-machine package's shortcut in the common Start menu (ProgramData); Wine's
+# msiexec puts it in the installing user's.
+wine_user=$(id -un) # Wine's user is the Unix one
+msi_start_menu="$WINEPREFIX/drive_c/users/$wine_user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
+shortcut="$msi_start_menu/Plenvik.lnk"
+
+msi_property() { # msi name
+    msiinfo export "$1" Property | tr -d '\r' | sed -n "s/^$2\t//p"
+}
+
+# The uninstall entries whose DisplayName is Plenvik, one key a line.
+plenvik_entries() {
+    "$wine" reg query "$uninstall_root" /s 2>/dev/null | tr -d '\r' |
+        awk '/^HKEY_/ { key = $0 } $1 == "DisplayName" && $3 == "Plenvik" { print key }'
+}
+
+# msiexec's exit code, with its log in WORKDIR/NAME.log for a failure's message.
+run_msiexec() { # name args...
+    local name=$1 rc=0
+    shift
+    "$wine" msiexec "$@" /qn /l*v "$(winepath_w "$work/$name.log")" || rc=$?
+    "$wineserver" -w
+    return $rc
+}
+winepath_w() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+
+# What a package installed: exactly the bundle it was made from, its shortcut, and one uninstall
+# entry for its product code that says what Add/Remove Programs shows.
+check_installed() { # msi bundle version
+    local msi=$1 bundle=$2 version=$3 code entries
+    diff -r "$bundle" "$install_dir" >"$work/diff.log" 2>&1 ||
+        fail "the installed files are not the bundle: $(head -5 "$work/diff.log")"
+    [ -f "$shortcut" ] || fail "no Start-menu shortcut Plenvik.lnk in $msi_start_menu: $(ls "$msi_start_menu" 2>&1)"
+    found=$(find "$WINEPREFIX/drive_c" -iname 'plenvik*.lnk' | wc -l)
+    [ "$found" -eq 1 ] || fail "$found shortcuts named Plenvik in the prefix"
+    code=$(msi_property "$msi" ProductCode)
+    entries=$(plenvik_entries)
+    [ "$entries" = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$code" ] ||
+        fail "expected one uninstall entry, for $code; found: ${entries:-none}"
+    key="$uninstall_root\\$code"
+    [ "$(reg_value "$key" DisplayVersion)" = "$version" ] || fail "DisplayVersion is $(reg_value "$key" DisplayVersion), not $version"
+    [ "$(reg_value "$key" Publisher)" = Plenvik ] || fail "Publisher is $(reg_value "$key" Publisher)"
+    [ "$(reg_value "$key" URLInfoAbout)" = "$PLENVIK_URL" ] || fail "URLInfoAbout is $(reg_value "$key" URLInfoAbout)"
+    [ "$(reg_value "$key" UninstallString)" = "MsiExec.exe /X$code" ] || fail "UninstallString is $(reg_value "$key" UninstallString)"
+    [ "$(reg_value "$key" NoModify)" = 0x1 ] || fail "NoModify is $(reg_value "$key" NoModify)"
+    # The icon Add/Remove Programs shows: Wine registers it with the product (Windows also names it
+    # in the entry's DisplayIcon, which Wine leaves out).
+    icon=$("$wine" reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null | tr -d '\r' |
+        sed -n 's/^ *ProductIcon \+REG_SZ \+//p')
+    [ -n "$icon" ] || fail "no product icon registered"
+    cmp -s "$("$wine" winepath -u "$icon" 2>/dev/null | tr -d '\r')" "$PLENVIK_ICON" || fail "the product icon $icon is not the application's"
+}
+
+case $step in
+package) # MSI UPGRADE_CODE
+    # What an administrator's tools read before installing: per machine, 64-bit, the product's
+    # upgrade code, and the sizes Windows adds up for the entry's EstimatedSize (Wine writes 0).
+    msi=$1
+    [ "$(msi_property "$msi" ALLUSERS)" = 1 ] || fail "ALLUSERS is $(msi_property "$msi" ALLUSERS), not 1 (per machine)"
+    [ "$(msi_property "$msi" UpgradeCode)" = "{$2}" ] || fail "UpgradeCode is $(msi_property "$msi" UpgradeCode)"
+    [ "$(msi_property "$msi" ProductVersion)" = "$PLENVIK_VERSION" ] || fail "ProductVersion is $(msi_property "$msi" ProductVersion)"
+    template=$(msiinfo suminfo "$msi" | sed -n 's/^Template: //p')
+    [ "$template" = "x64;1033" ] || fail "the package's platform and language are $template, not x64;1033"
+    listed=$(msiinfo export "$msi" File | tr -d '\r' | awk -F'\t' 'NR > 3 { sum += $4 } END { print sum }')
+    bundled=$(find "$PLENVIK_MSI_BUNDLE" -type f -printf '%s\n' | awk '{ sum += $1 } END { print sum }')
+    [ "$listed" = "$bundled" ] || fail "the File table holds $listed bytes, the bundle $bundled"
+    ;;
+install) # MSI
+    run_msiexec install /i "$(winepath_w "$1")" || fail "msiexec /i failed ($?): $(tail -20 "$work/install.log" | tr -d '\r')"
+    check_installed "$1" "$PLENVIK_MSI_BUNDLE" "$PLENVIK_VERSION"
+    ;;
+window)
+    # From the Start-menu shortcut, as a user starts it. start returns at once, so the window is
+    # what is waited for, and its process must be the installed plenvik.exe.
+    "$wine" start "$(winepath_w "$shortcut")" >"$work/app.log" 2>&1 || fail "start of the shortcut failed: $(cat "$work/app.log")"
+    ids=""
+    for _ in $(seq 600); do
+        ids=$(xdotool search --onlyvisible --name '^Plenvik$' 2>/dev/null || true)
+        [ -n "$ids" ] && break
+        sleep 0.1
+    done
+    [ -n "$ids" ] || fail "no window titled Plenvik appeared within 60 s"
+    [ "$(wc -w <<<"$ids")" -eq 1 ] || fail "expected one window titled Plenvik, found: $ids"
+    command=$(tr '\0' ' ' <"/proc/$(xdotool getwindowpid "$ids")/cmdline")
+    [[ "$command" == 'C:\Program Files\Plenvik\plenvik.exe'* ]] || fail "the window belongs to: $command"
+    "$wine" taskkill /f /im plenvik.exe >/dev/null 2>&1 || true
+    "$wineserver" -w
+    ;;
+upgrade) # MSI UPGRADE_DIR
+    # The next patch version from the same bundle, then the one installed before over it.
+    msi=$1 dir=$2
+    IFS=. read -r major minor patch <<<"$PLENVIK_VERSION"
+    newer="$major.$minor.$((patch + 1))"
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    cmake "-DWXS=$PLENVIK_WXS" "-DBUNDLE=$PLENVIK_MSI_BUNDLE" "-DVERSION=$newer" "-DICON=$PLENVIK_ICON" \
+        "-DWORK=$dir" "-DOUTPUT=$dir/Plenvik-$newer-win64.msi" -DWIXL=wixl -DWIXL_HEAT=wixl-heat \
+        -P "$PLENVIK_BUILD_MSI" >"$dir/build.log" 2>&1 || { cat "$dir/build.log" >&2; fail "no MSI for $newer"; }
+    run_msiexec upgrade /i "$(winepath_w "$dir/Plenvik-$newer-win64.msi")" ||
+        fail "msiexec /i of $newer failed ($?): $(tail -20 "$work/upgrade.log" | tr -d '\r')"
+    check_installed "$dir/Plenvik-$newer-win64.msi" "$PLENVIK_MSI_BUNDLE" "$newer"
+    # An older version does not go over a newer one, and leaves it as it was.
+    rc=0
+    run_msiexec downgrade /i "$(winepath_w "$msi")" || rc=$?
+    [ $rc -ne 0 ] || fail "$PLENVIK_VERSION installed over $newer"
+    # Wine's log leaves out the launch condition's message; the property that trips it is there.
+    grep -q "^Property(S): WIX_DOWNGRADE_DETECTED = {" "$work/downgrade.log" ||
+        fail "the downgrade was refused ($rc), but not for being older: $(tail -5 "$work/downgrade.log" | tr -d '\r')"
+    check_installed "$dir/Plenvik-$newer-win64.msi" "$PLENVIK_MSI_BUNDLE" "$newer"
+    ;;
+uninstall)
+    # By the product code, as the entry's UninstallString does.
+    entries=$(plenvik_entries)
+    [ "$(wc -l <<<"$entries")" -eq 1 ] && [ -n "$entries" ] || fail "expected one uninstall entry, found: ${entries:-none}"
+    code=${entries##*\\}
+    run_msiexec uninstall /x "$code" || fail "msiexec /x $code failed ($?): $(tail -20 "$work/uninstall.log" | tr -d '\r')"
+    [ ! -e "$install_dir" ] || fail "files left behind: $(find "$install_dir" | head)"
+    [ ! -e "$shortcut" ] || fail "the Start-menu shortcut is left behind"
+    entries=$(plenvik_entries)
+    [ -z "$entries" ] || fail "uninstall entries left behind: $entries"
+    "$wine" reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null | tr -d '\r' | grep -q 'ProductName.*Plenvik' &&
+        fail "the product is still registered with Windows Installer"
+    true
+    ;;
+*)
+    fail "unknown step $step"
+    ;;
+esac
