@@ -11,10 +11,8 @@ endif()
 set(_dist "${PROJECT_SOURCE_DIR}/dist")
 set(_generated "${CMAKE_BINARY_DIR}/dist")
 
-# Icon, manifest and version information of plenvik.exe. RC strings escape backslashes and double their
-# quotes. Written on every system, so that the resource can be checked with a cross compiler too.
-string(REPLACE "\\" "\\\\" PLENVIK_LEGAL_LINE_RC "${PLENVIK_LEGAL_LINE}")
-string(REPLACE "\"" "\"\"" PLENVIK_LEGAL_LINE_RC "${PLENVIK_LEGAL_LINE_RC}")
+# Icon, manifest and version information of plenvik.exe. Written on every system, so that the
+# resource can be checked with a cross compiler too.
 set(PLENVIK_WINDOWS_MANIFEST "${_generated}/plenvik.manifest")
 configure_file("${_dist}/windows/plenvik.manifest.in" "${PLENVIK_WINDOWS_MANIFEST}" @ONLY)
 set(PLENVIK_WINDOWS_RC "${_generated}/plenvik.rc")
@@ -63,33 +61,33 @@ else()
     install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}" RENAME copyright)
 endif()
 
-set(PLENVIK_PACKAGE_MAINTAINER "Plenvik <support@plenvik.uz>" CACHE STRING "Maintainer named in the packages")
+set(PLENVIK_PACKAGE_MAINTAINER "${PLENVIK_PRODUCT_NAME} <support@plenvik.uz>" CACHE STRING "Maintainer named in the packages")
 
 # Variables reach the generators as written here (NSIS commands carry backslashes and $).
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME plenvik)
-set(CPACK_PACKAGE_VENDOR Plenvik)
+set(CPACK_PACKAGE_VENDOR "${PLENVIK_PRODUCT_NAME}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PLENVIK_PLATFORM_URL}")
 set(CPACK_PACKAGE_CONTACT "${PLENVIK_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_INSTALL_DIRECTORY Plenvik)
-set(CPACK_PACKAGE_EXECUTABLES plenvik Plenvik) # the Start-menu entry
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "${PLENVIK_PRODUCT_NAME}")
+set(CPACK_PACKAGE_EXECUTABLES plenvik "${PLENVIK_PRODUCT_NAME}") # the Start-menu entry
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
     set(CPACK_GENERATOR NSIS)
-    set(CPACK_PACKAGE_FILE_NAME "Plenvik-${PROJECT_VERSION}-win64")
+    set(CPACK_PACKAGE_FILE_NAME "${PLENVIK_PRODUCT_NAME}-${PROJECT_VERSION}-win64")
     # One key for every version, so that installing a newer or the same version finds and
     # removes the one installed before.
-    set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Plenvik)
+    set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${PLENVIK_PRODUCT_NAME}")
     # A 64-bit installer: it writes the 64-bit registry view and runs where 32-bit support is absent.
     set(CPACK_NSIS_DEFINES "Target amd64-unicode")
     set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
     set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-    set(CPACK_NSIS_PACKAGE_NAME Plenvik)
-    set(CPACK_NSIS_DISPLAY_NAME Plenvik)
+    set(CPACK_NSIS_PACKAGE_NAME "${PLENVIK_PRODUCT_NAME}")
+    set(CPACK_NSIS_DISPLAY_NAME "${PLENVIK_PRODUCT_NAME}")
     set(CPACK_NSIS_MUI_ICON "${PLENVIK_ICON_ICO}")
     set(CPACK_NSIS_MUI_UNIICON "${PLENVIK_ICON_ICO}")
     set(CPACK_NSIS_INSTALLED_ICON_NAME "plenvik.exe")
@@ -99,11 +97,11 @@ if(WIN32)
     # Add/Remove Programs shows the size; section 0 holds every installed file (in KiB).
     set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
         SectionGetSize 0 $0
-        WriteRegDWORD SHCTX 'Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Plenvik' 'EstimatedSize' $0")
-    # CPack removes Software\Plenvik\Plenvik but leaves the empty vendor key behind.
+        WriteRegDWORD SHCTX 'Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\${PLENVIK_PRODUCT_NAME}' 'EstimatedSize' $0")
+    # CPack removes Software\<vendor>\<product> but leaves the empty vendor key behind.
     set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
-        DeleteRegKey SHCTX 'Software\\Plenvik\\Plenvik'
-        DeleteRegKey /ifempty SHCTX 'Software\\Plenvik'")
+        DeleteRegKey SHCTX 'Software\\${PLENVIK_PRODUCT_NAME}\\${PLENVIK_PRODUCT_NAME}'
+        DeleteRegKey /ifempty SHCTX 'Software\\${PLENVIK_PRODUCT_NAME}'")
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
