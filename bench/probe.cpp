@@ -12,17 +12,17 @@
 //   idle_wakeups    context switches of all its threads over the idle period
 //   peak_rss_end_kb peak resident memory at the end
 //
-// With --locate RRGGBB (or --locate-button, for the product's primary button fill) it reports
-// instead, right after that frame, where to click the widest bar of that colour (a filled button), in root-window
-// coordinates, and its process id, and leaves the program running for the caller to drive and end:
+// With --locate RRGGBB (--locate-button: the product's primary button fill) it reports instead,
+// right after that frame, where to click the widest bar of that colour (a filled button), in
+// root-window coordinates, and its process id, and leaves the program running for the caller:
 //   pid, target_x, target_y
 //
 // usage: plenvik_probe [--settle S] [--idle S] [--timeout S] [--white PIXELS] [--page RRGGBB]
 //                     [--locate RRGGBB | --locate-button] -- PROGRAM [ARGS...]
 //
 // The card counts as shown once the window's middle column holds at least --white pixels of pure
-// white (#FFFFFF) and its top rows are the page colour (--page, by default the product's page colour): an undrawn
-// window shows the root's background or garbage, never both.
+// white (#FFFFFF) and its top rows are the page colour (--page, the product's by default): an
+// undrawn window shows the root's background or garbage, never both.
 
 #include <xcb/xcb.h>
 
