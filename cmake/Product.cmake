@@ -37,10 +37,10 @@ if(NOT PLENVIK_RELEASE_DATE MATCHES "^(20[0-9][0-9])-(0[1-9]|1[0-2])-(0[1-9]|[12
     message(FATAL_ERROR "PLENVIK_RELEASE_DATE=\"${PLENVIK_RELEASE_DATE}\" is not a date of the form YYYY-MM-DD")
 endif()
 set(PLENVIK_RELEASE_YEAR "${CMAKE_MATCH_1}")
-# At least two labels of letters, digits and '_' (a label not starting with a digit), as the
-# desktop entry specification asks; the same characters are safe in socket and pipe names.
-if(NOT PLENVIK_APP_ID MATCHES "^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)+$")
-    message(FATAL_ERROR "PLENVIK_APP_ID=\"${PLENVIK_APP_ID}\" is not a reverse-DNS id (labels of letters, digits and '_')")
+include("${CMAKE_CURRENT_LIST_DIR}/PlatformAddress.cmake")
+plenvik_check_app_id("${PLENVIK_APP_ID}" _app_id_error)
+if(_app_id_error)
+    message(FATAL_ERROR "PLENVIK_APP_ID=\"${PLENVIK_APP_ID}\" is not a valid application id: ${_app_id_error}")
 endif()
 foreach(colour BRAND PAGE CARD CARD_BORDER BADGE HEADING MUTED_TEXT)
     set(value "${PLENVIK_${colour}_COLOR}")
