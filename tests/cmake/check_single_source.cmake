@@ -9,6 +9,7 @@ file(GLOB_RECURSE files LIST_DIRECTORIES false
     "${SOURCE_DIR}/bench/*" "${SOURCE_DIR}/scripts/*")
 list(APPEND files "${SOURCE_DIR}/CMakeLists.txt")
 list(REMOVE_ITEM files "${SOURCE_DIR}/cmake/Product.cmake")
+list(FILTER files EXCLUDE REGEX "\\.md$") # documentation speaks of the product by its name
 string(REPLACE "." "\\." name_pattern "${NAME}")
 set(found "")
 foreach(file IN LISTS files)
