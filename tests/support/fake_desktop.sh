@@ -50,11 +50,19 @@ start_xvfb() { # work-dir
 fake_desktop() { # work-dir
     local xdg="$1/xdg"
     if [ ! -d "$xdg" ]; then
+        # Exec= takes the paths as they are: xdg-open's own reading of a desktop entry (what Wine's
+        # browser bridge goes through) knows no quoting.
+        case "$fake_desktop_support$1" in
+        *[[:space:]\"\'\\]*)
+            echo "fake_desktop: no spaces, quotes or backslashes in $fake_desktop_support or $1, please" >&2
+            return 1
+            ;;
+        esac
         mkdir -p "$xdg/data/applications" "$xdg/config" "$xdg/config-dirs" "$xdg/system"
         mkdir -m 700 "$xdg/runtime"
         ln -s /usr/share/mime "$xdg/system/mime"
         ln -s /usr/share/glib-2.0 "$xdg/system/glib-2.0"
-        printf '[Desktop Entry]\nType=Application\nName=Fake browser\nExec="%s" "%s" %%u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\nNoDisplay=true\n' \
+        printf '[Desktop Entry]\nType=Application\nName=Fake browser\nExec=%s %s %%u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\nNoDisplay=true\n' \
             "$fake_desktop_support/fake_browser" "$1/opened" >"$xdg/data/applications/fake-browser.desktop"
         printf '[Default Applications]\nx-scheme-handler/https=fake-browser.desktop\nx-scheme-handler/http=fake-browser.desktop\n' \
             >"$xdg/config/mimeapps.list"
