@@ -25,8 +25,10 @@ start_xvfb() { # work-dir
         n=$((200 + RANDOM % 29800))
         [ -e "/tmp/.X$n-lock" ] && continue
         grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix && continue
-        # A session of its own, so that it outlives the step that started it.
-        setsid Xvfb ":$n" -screen 0 1920x1080x24 -br -nolisten tcp </dev/null >"$1/xvfb.log" 2>&1 &
+        # A session of its own, so that it outlives the step that started it; no reset when the
+        # last client goes, which would turn away the next one for a moment (bench/measure starts
+        # one program right after another).
+        setsid Xvfb ":$n" -screen 0 1920x1080x24 -br -noreset -nolisten tcp </dev/null >"$1/xvfb.log" 2>&1 &
         xvfb_pid=$!
         for _ in $(seq 100); do
             [ -S "/tmp/.X11-unix/X$n" ] && break
