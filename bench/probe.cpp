@@ -12,17 +12,17 @@
 //   idle_wakeups    context switches of all its threads over the idle period
 //   peak_rss_end_kb peak resident memory at the end
 //
-// With --locate RRGGBB it reports instead, right after that frame, where to click the widest bar
-// of that colour (a filled button), in root-window coordinates, and its process id, and leaves
-// the program running for the caller to drive and end:
+// With --locate RRGGBB (--locate-button: the product's primary button fill) it reports instead,
+// right after that frame, where to click the widest bar of that colour (a filled button), in
+// root-window coordinates, and its process id, and leaves the program running for the caller:
 //   pid, target_x, target_y
 //
 // usage: plenvik_probe [--settle S] [--idle S] [--timeout S] [--white PIXELS] [--page RRGGBB]
-//                     [--locate RRGGBB] -- PROGRAM [ARGS...]
+//                     [--locate RRGGBB | --locate-button] -- PROGRAM [ARGS...]
 //
 // The card counts as shown once the window's middle column holds at least --white pixels of pure
-// white (#FFFFFF) and its top rows are the page colour (--page, #EEF7FF): an undrawn window shows
-// the root's background or garbage, never both.
+// white (#FFFFFF) and its top rows are the page colour (--page, the product's by default): an
+// undrawn window shows the root's background or garbage, never both.
 
 #include <xcb/xcb.h>
 
@@ -309,7 +309,7 @@ int main(int argc, char *argv[])
     double idleSeconds = 0;
     double timeoutSeconds = 30;
     int minWhite = 100;
-    uint32_t page = 0xEEF7FF;
+    uint32_t page = PAGE_RGB;
     long locateColour = -1;
     int i = 1;
     for (; i < argc; ++i) {
@@ -320,7 +320,7 @@ int main(int argc, char *argv[])
         }
         if (i + 1 >= argc)
             die("usage: plenvik_probe [--settle S] [--idle S] [--timeout S] [--white N] [--page RRGGBB] "
-                "[--locate RRGGBB] -- PROGRAM [ARGS...]");
+                "[--locate RRGGBB | --locate-button] -- PROGRAM [ARGS...]");
         if (arg == "--settle")
             settleSeconds = std::atof(argv[++i]);
         else if (arg == "--idle")
@@ -333,6 +333,8 @@ int main(int argc, char *argv[])
             page = uint32_t(std::strtoul(argv[++i], nullptr, 16));
         else if (arg == "--locate")
             locateColour = long(std::strtoul(argv[++i], nullptr, 16));
+        else if (arg == "--locate-button")
+            locateColour = BUTTON_RGB;
         else
             die("unknown option " + arg);
     }

@@ -10,7 +10,7 @@ set(PLENVIK_MATERIAL_ICONS_FONT
 # of their own: where Sora is installed system-wide too, its faces (with the wrong weight
 # classes) would otherwise join the family and win the match.
 set(_sora_faces "Regular:400" "SemiBold:600" "ExtraBold:800")
-set(PLENVIK_FONT_FAMILY "Plenvik Sora")
+set(PLENVIK_FONT_FAMILY "${PLENVIK_PRODUCT_NAME} Sora")
 foreach(face IN LISTS _sora_faces)
     string(REPLACE ":" ";" face "${face}")
     list(GET face 0 style)

@@ -11,10 +11,8 @@ endif()
 set(_dist "${PROJECT_SOURCE_DIR}/dist")
 set(_generated "${CMAKE_BINARY_DIR}/dist")
 
-# Icon, manifest and version information of plenvik.exe. RC strings escape backslashes and double their
-# quotes. Written on every system, so that the resource can be checked with a cross compiler too.
-string(REPLACE "\\" "\\\\" PLENVIK_LEGAL_LINE_RC "${PLENVIK_LEGAL_LINE}")
-string(REPLACE "\"" "\"\"" PLENVIK_LEGAL_LINE_RC "${PLENVIK_LEGAL_LINE_RC}")
+# Icon, manifest and version information of plenvik.exe. Written on every system, so that the
+# resource can be checked with a cross compiler too.
 set(PLENVIK_WINDOWS_MANIFEST "${_generated}/plenvik.manifest")
 configure_file("${_dist}/windows/plenvik.manifest.in" "${PLENVIK_WINDOWS_MANIFEST}" @ONLY)
 set(PLENVIK_WINDOWS_RC "${_generated}/plenvik.rc")
@@ -63,7 +61,7 @@ else()
     install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${CMAKE_INSTALL_DOCDIR}" RENAME copyright)
 endif()
 
-set(PLENVIK_PACKAGE_MAINTAINER "Plenvik <support@plenvik.uz>" CACHE STRING "Maintainer named in the packages")
+set(PLENVIK_PACKAGE_MAINTAINER "${PLENVIK_PRODUCT_NAME} <support@plenvik.uz>" CACHE STRING "Maintainer named in the packages")
 if(NOT WIN32)
     include("${PROJECT_SOURCE_DIR}/cmake/DebianDocs.cmake")
 endif()
@@ -71,7 +69,7 @@ endif()
 # Variables reach the generator as written here.
 set(CPACK_VERBATIM_VARIABLES ON)
 set(CPACK_PACKAGE_NAME plenvik)
-set(CPACK_PACKAGE_VENDOR Plenvik)
+set(CPACK_PACKAGE_VENDOR "${PLENVIK_PRODUCT_NAME}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${PLENVIK_PLATFORM_URL}")
@@ -89,7 +87,7 @@ if(WIN32)
     string(REPLACE "$" "$$" PLENVIK_LEGAL_LINE_NSIS "${PLENVIK_LEGAL_LINE}")
     string(REPLACE "\"" "$\\\"" PLENVIK_LEGAL_LINE_NSIS "${PLENVIK_LEGAL_LINE_NSIS}")
     configure_file("${_dist}/windows/installer.nsi.in" "${_generated}/installer.nsi" @ONLY)
-    set(PLENVIK_WINDOWS_PACKAGE_NAME "Plenvik-${PROJECT_VERSION}-win64") # the .exe and the .msi
+    set(PLENVIK_WINDOWS_PACKAGE_NAME "${PLENVIK_PRODUCT_NAME}-${PROJECT_VERSION}-win64") # the .exe and the .msi
 else()
     set(CPACK_GENERATOR DEB)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,15 +1,18 @@
 # Plenvik's product values, each written once here. The C++ values (product_config.h), the QML
-# (through the Product singleton), the icon, the desktop file and the metainfo are generated
-# from them.
+# Product singleton, the icon, the desktop file, the metainfo, the Windows resources and the
+# packages are generated from them. Read before project(), which takes the version and summary.
 
 set(PLENVIK_PRODUCT_NAME "Plenvik")
+set(PLENVIK_VERSION 1.0.0)
+set(PLENVIK_RELEASE_DATE 2026-12-15) # the day PLENVIK_VERSION is released, YYYY-MM-DD
+set(PLENVIK_SUMMARY "Entry point to the ${PLENVIK_PRODUCT_NAME} teacher development and education monitoring platform")
 set(PLENVIK_DESCRIPTION "Malaka oshirish va ta'lim monitoring platformasi")
-set(PLENVIK_APP_ID "uz.plenvik.Plenvik" CACHE STRING "Reverse-DNS application id (desktop file, metainfo, icon name)")
+# Reverse DNS. Not a build setting: it names the desktop file, the metainfo, the icon, the
+# Windows assembly and the single-instance socket and pipe, so it changes with the product only.
+set(PLENVIK_APP_ID "uz.plenvik.Plenvik")
 # What the program does, in a sentence or two: the metainfo's description and the .deb's
 # extended description.
 set(PLENVIK_LONG_DESCRIPTION "${PLENVIK_PRODUCT_NAME} opens the platform for teachers' professional development and education monitoring in your web browser, and shows which version you have.")
-# This version's release day: the metainfo's release and the Debian changelog's entry.
-set(PLENVIK_RELEASE_DATE "2026-12-15")
 # The Windows Installer package's UpgradeCode, one for every version: a newer MSI finds an
 # installed older one by it and replaces it. Chosen once at random; changing it would leave the
 # installed versions side by side.
@@ -29,22 +32,28 @@ set(PLENVIK_MUTED_TEXT_COLOR "#6B7F95")
 set(PLENVIK_ICON_SIZES 16 24 32 48 64 128 256 512)
 set(PLENVIK_WINDOW_ICON_SIZES 16 32 48 64 128 256)
 
-# Derived forms: each colour as C++ ARGB (PLENVIK_<colour>_ARGB), the texts as the contents of
-# C++ string literals and of XML text.
+# The forms the values must have where they are used. The name is also a folder and file name
+# (Program Files, the installer, registry keys), so it keeps to what those allow everywhere.
+if(NOT PLENVIK_PRODUCT_NAME MATCHES "^[A-Za-z0-9][A-Za-z0-9 ._-]*$")
+    message(FATAL_ERROR "PLENVIK_PRODUCT_NAME=\"${PLENVIK_PRODUCT_NAME}\" must be letters, digits, spaces, '.', '_' and '-'")
+endif()
+if(NOT PLENVIK_VERSION MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+$")
+    message(FATAL_ERROR "PLENVIK_VERSION=\"${PLENVIK_VERSION}\" is not of the form MAJOR.MINOR.PATCH")
+endif()
+if(NOT PLENVIK_RELEASE_DATE MATCHES "^(20[0-9][0-9])-(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])$")
+    message(FATAL_ERROR "PLENVIK_RELEASE_DATE=\"${PLENVIK_RELEASE_DATE}\" is not a date of the form YYYY-MM-DD")
+endif()
+set(PLENVIK_RELEASE_YEAR "${CMAKE_MATCH_1}")
+include("${CMAKE_CURRENT_LIST_DIR}/PlatformAddress.cmake")
+plenvik_check_app_id("${PLENVIK_APP_ID}" _app_id_error)
+if(_app_id_error)
+    message(FATAL_ERROR "PLENVIK_APP_ID=\"${PLENVIK_APP_ID}\" is not a valid application id: ${_app_id_error}")
+endif()
 foreach(colour BRAND PAGE CARD CARD_BORDER BADGE HEADING MUTED_TEXT)
     set(value "${PLENVIK_${colour}_COLOR}")
     if(NOT value MATCHES "^#([0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f])$")
         message(FATAL_ERROR "PLENVIK_${colour}_COLOR=\"${value}\" is not a colour of the form #RRGGBB")
     endif()
     set(PLENVIK_${colour}_ARGB "0xFF${CMAKE_MATCH_1}")
-endforeach()
-foreach(text PRODUCT_NAME DESCRIPTION LONG_DESCRIPTION)
-    string(REPLACE "\\" "\\\\" escaped "${PLENVIK_${text}}")
-    string(REPLACE "\"" "\\\"" escaped "${escaped}")
-    set(PLENVIK_${text}_ESCAPED "${escaped}")
-    string(REPLACE "&" "&amp;" xml "${PLENVIK_${text}}")
-    string(REPLACE "<" "&lt;" xml "${xml}")
-    string(REPLACE ">" "&gt;" xml "${xml}")
-    set(PLENVIK_${text}_XML "${xml}")
 endforeach()
 list(JOIN PLENVIK_WINDOW_ICON_SIZES ", " PLENVIK_WINDOW_ICON_SIZES_CXX)

@@ -2,7 +2,7 @@
 
 #include "command_line.h"
 #include "desktop_app.h"
-#include "product.h"
+#include "product_config.h"
 
 #include "kit/toolkit.h"
 #include "platform/registration.h"
@@ -19,9 +19,9 @@ bool runStartup(const StartupSteps &steps)
     try {
         steps.registerPlatformComponents();
     } catch (const std::exception &e) {
-        qWarning("Plenvik: the platform component UrlOpener could not be registered (%s); "
+        qWarning("%s: the platform component UrlOpener could not be registered (%s); "
                  "the application may not work as expected.",
-            e.what());
+            qPrintable(QString::fromUtf16(config::name)), e.what());
     }
     steps.bindToolkit();
     if (steps.becomeOnlyInstance && !steps.becomeOnlyInstance())
@@ -41,8 +41,8 @@ void bringForward(QWindow &window)
 
 void requestDesktopOverlayStyle()
 {
-    platform::requestSystemOverlayStyle(
-        {.statusBarColor = Product::brandColor(), .statusBarIconBrightness = platform::Brightness::Light});
+    platform::requestSystemOverlayStyle({.statusBarColor = QColor::fromRgba(config::brandColor),
+        .statusBarIconBrightness = platform::Brightness::Light});
 }
 
 int runApplication(int &argc, char **argv)

@@ -1,6 +1,6 @@
 #include "command_line.h"
 
-#include "product.h"
+#include "product_config.h"
 
 #include <QFileInfo>
 
@@ -42,7 +42,7 @@ QString helpText(const QString &program)
            "  -v, --version  Show the version and exit.\n"
            "\n"
            "Qt's own options, such as -platform, -qwindowgeometry and -style, are passed on to Qt.\n"_s.arg(
-               program, QString::fromUtf8(config::projectDescription));
+               program, QString::fromUtf8(config::summary));
 }
 
 StartRequest usageError(const QString &program, const QString &problem)
@@ -94,15 +94,15 @@ StartRequest readStartRequest(const QStringList &arguments, const DisplayEnviron
     if (help)
         return {.run = false, .standardOutput = helpText(program)};
     if (version)
-        return {
-            .run = false, .standardOutput = u"%1 %2\n"_s.arg(QString::fromUtf16(product::name), product::version())};
+        return {.run = false,
+            .standardOutput = u"%1 %2\n"_s.arg(QString::fromUtf16(config::name), QString::fromLatin1(config::version))};
 
     if (environment.displayNamedByEnvironment && !displayChosen && environment.qpaPlatform.isEmpty() &&
         environment.display.isEmpty() && environment.waylandDisplay.isEmpty()) {
         return {.run = false,
             .exitCode = 1,
             .standardError = u"%1 needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"_s.arg(
-                QString::fromUtf16(product::name))};
+                QString::fromUtf16(config::name))};
     }
     return {};
 }

@@ -1,6 +1,6 @@
 #include "desktop_app.h"
 
-#include "product.h"
+#include "product_config.h"
 
 namespace plenvik {
 
@@ -19,10 +19,10 @@ QStringList windowIcons()
 kit::AppConfig DesktopApp::configuration() const
 {
     return {
-        .title = Product::name(),
+        .title = QString::fromUtf16(config::name),
         .desktopFileName = QString::fromLatin1(config::appId),
         .windowIcons = windowIcons(),
-        .seedColor = Product::brandColor(),
+        .seedColor = QColor::fromRgba(config::brandColor),
         .fontFamily = QString::fromUtf16(config::fontFamily),
         .fontFaces =
             {

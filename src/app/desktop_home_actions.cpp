@@ -1,6 +1,6 @@
 #include "desktop_home_actions.h"
 
-#include "product.h"
+#include "product_config.h"
 
 #include "kit/async.h"
 #include "platform/url_opener.h"
@@ -17,7 +17,8 @@ void DesktopHomeActions::openPlatform()
 // Nothing is caught here: a failing opener ends the action and is reported by the toolkit.
 QCoro::Task<> DesktopHomeActions::openWeb()
 {
-    const QString address = QUrl(product::platformAddress()).toString(); // valid: checked when configured
+    const QString address =
+        QUrl(QString::fromUtf16(config::platformAddress)).toString(); // valid: checked when configured
     platform::UrlOpener *opener = platform::UrlOpener::instance();
     if (!opener)
         throw platform::UrlOpenerError("opening " + address.toStdString() + ": no URL opener is registered");

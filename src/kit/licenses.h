@@ -20,7 +20,7 @@ QVariantList readLicenseIndex(const QString &indexPath);
 // leaves the text short.
 QString licenseText(const QStringList &files);
 
-// licenseText() for QML.
+// readLicenseIndex() and licenseText() for QML.
 class LicenseTexts : public QObject
 {
     Q_OBJECT
@@ -30,6 +30,7 @@ class LicenseTexts : public QObject
 public:
     using QObject::QObject;
 
+    Q_INVOKABLE QVariantList index(const QString &indexPath) const { return readLicenseIndex(indexPath); }
     Q_INVOKABLE QString read(const QStringList &files) const { return licenseText(files); }
 };
 

@@ -11,15 +11,15 @@ with its title and offers its actions.
 
 import argparse
 import os
-import random
 import shutil
-import socket
+import signal
 import subprocess
 import sys
 import tempfile
 import time
 
 TIMEOUT = 20  # seconds for each thing awaited; a failure says what it was
+SUPPORT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support")
 
 
 class Failure(Exception):
@@ -44,64 +44,24 @@ def wait_for(what, probe, timeout=TIMEOUT):
                   + (f" (last error: {last_error})" if last_error else ""))
 
 
-def write_fakes(folder):
-    """A fake browser, the default https handler the freedesktop way: its desktop entry and
-    mimeapps.list in private XDG folders, the system's applications hidden (the MIME database and
-    GLib's schemas stay visible). It adds its arguments to a record, one per line. Returns the
-    record's path and the environment that shows this desktop."""
-    for sub in ("data/applications", "config", "config-dirs", "dirs"):
-        os.makedirs(os.path.join(folder, sub))
-    for shared in ("mime", "glib-2.0"):
-        os.symlink(os.path.join("/usr/share", shared), os.path.join(folder, "dirs", shared))
-    opened = os.path.join(folder, "opened")
-    browser = os.path.join(folder, "browser")
-    with open(browser, "w") as f:
-        f.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" >> '{opened}'\n")
-    os.chmod(browser, 0o700)
-    with open(os.path.join(folder, "data/applications/browser.desktop"), "w") as f:
-        f.write(f"[Desktop Entry]\nType=Application\nName=Browser\nExec={browser} %u\n"
-                "MimeType=x-scheme-handler/https;\n")
-    with open(os.path.join(folder, "config/mimeapps.list"), "w") as f:
-        f.write("[Default Applications]\nx-scheme-handler/https=browser.desktop\n")
-    env = {"XDG_DATA_HOME": os.path.join(folder, "data"), "XDG_CONFIG_HOME": os.path.join(folder, "config"),
-           "XDG_DATA_DIRS": os.path.join(folder, "dirs"), "XDG_CONFIG_DIRS": os.path.join(folder, "config-dirs")}
-    return opened, env
+def fake_desktop(folder):
+    """Xvfb and the fake desktop that the shell tests and the benchmarks use too, made by their
+    script (tests/support/fake_desktop.sh): the fake browser is the default https handler the
+    freedesktop way, in private XDG folders. Returns the Xvfb's process id, its display, the
+    browser's record (a line "TIME ADDRESS" per start) and the environment that shows this desktop."""
+    subprocess.run(["bash", "-c", 'source "$0/fake_desktop.sh" && start_xvfb "$1" && fake_desktop "$1"', SUPPORT,
+                    folder], check=True, stdout=subprocess.DEVNULL)
+    with open(os.path.join(folder, "desktop.env")) as f:
+        env = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+    return int(read(os.path.join(folder, "xvfb.pid"))), read(os.path.join(folder, "display")).strip(), \
+        os.path.join(folder, "opened"), env
 
 
-def display_in_use(number):
-    """Whether any X server, in any mount namespace that shares this network namespace, has
-    the display: its lock file here, or its abstract socket, which clients try first."""
-    if os.path.exists(f"/tmp/.X{number}-lock"):
-        return True
-    with open("/proc/net/unix") as table:
-        return any(line.rstrip().endswith(f"@/tmp/.X11-unix/X{number}") for line in table)
-
-
-def start_xvfb(attempts=5):
-    """An X server on a display of its own. Low numbers (:0 above all) are where other X servers
-    on the machine live, and one of those holding the abstract socket makes clients connect to
-    it instead, so a random high number is taken; a server that does not come up is replaced."""
-    for _ in range(attempts):
-        number = random.randrange(200, 30000)
-        if display_in_use(number):
-            continue
-        xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        socket_path = f"/tmp/.X11-unix/X{number}"
-
-        def accepts():
-            if xvfb.poll() is not None:
-                raise Failure("Xvfb exited")
-            with socket.socket(socket.AF_UNIX) as client:
-                client.connect(socket_path)
-            return True
-
-        try:
-            wait_for(f"Xvfb on :{number}", accepts, timeout=10)
-            return xvfb, f":{number}"
-        except Failure:
-            stop(xvfb)
-    raise Failure(f"Xvfb did not start in {attempts} attempts")
+def addresses(record):
+    """The addresses the fake browser was given, in order."""
+    if not os.path.exists(record):
+        return []
+    return [line.split(" ", 1)[1] for line in read(record).splitlines()]
 
 
 def stop(process):
@@ -157,18 +117,17 @@ def press(accessible):
         raise Failure(f"the press action of '{accessible.name}' failed")
 
 
-def run(args, display, fakes):
+def run(args, display, fakes, opened, desktop_env):
     import pyatspi  # after the session bus exists: it connects on import
 
-    opened, desktop_env = write_fakes(fakes)
     env = dict(os.environ,
                DISPLAY=display,
                QT_QPA_PLATFORM="xcb",
                QSG_RENDER_LOOP="basic",
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-               XDG_RUNTIME_DIR=fakes,
                **desktop_env)
-    env.pop("XDG_CURRENT_DESKTOP", None)  # no desktop-specific mimeapps lists
+    for name in ("BROWSER", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION"):  # no desktop-specific handlers
+        env.pop(name, None)
     log_path = os.path.join(fakes, "app.log")  # a file, so that a chatty app never blocks on a pipe
 
     def launch():
@@ -204,8 +163,8 @@ def run(args, display, fakes):
                              lambda: find(window, pyatspi.ROLE_PUSH_BUTTON, "Ilova haqida"))
 
         press(primary)
-        recorded = wait_for("the browser to be started", lambda: os.path.exists(opened) and read(opened))
-        if recorded != args.address + "\n":
+        recorded = wait_for("the browser to be started", lambda: addresses(opened))
+        if recorded != [args.address]:
             raise Failure(f"the browser received {recorded!r}, expected {args.address!r}")
 
         press(secondary)
@@ -217,8 +176,8 @@ def run(args, display, fakes):
             raise Failure("the dialog has no heading 'Plenvik':\n" + "\n".join(outline(dialog)))
         press(close)
         wait_for("the dialog to close", lambda: find(window, pyatspi.ROLE_DIALOG, "Plenvik") is None)
-        if read(opened) != args.address + "\n":
-            raise Failure(f"the browser was started more than once: {read(opened)!r}")
+        if addresses(opened) != [args.address]:
+            raise Failure(f"the browser was started more than once: {addresses(opened)!r}")
         print("atspi: both buttons found and pressed; the browser got", args.address, "; the dialog and its actions found")
     except Failure:
         if app.poll() is None and "window" in locals():
@@ -241,11 +200,15 @@ def main():
             print(f"atspi: {tool} is missing (scripts/setup installs it)", file=sys.stderr)
             return 2
 
-    xvfb, display = start_xvfb()
     launcher = None
+    xvfb = None
     fakes = tempfile.mkdtemp(prefix="plenvik-atspi-")
     os.chmod(fakes, 0o700)
     try:
+        try:
+            xvfb, display, opened, desktop_env = fake_desktop(fakes)
+        except subprocess.CalledProcessError:
+            raise Failure("Xvfb or the fake desktop could not be made")
         # The accessibility bus, announced on the session bus (and on the display) for Qt and pyatspi.
         launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                     env=dict(os.environ, DISPLAY=display),
@@ -254,14 +217,15 @@ def main():
             ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
              "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"], capture_output=True, text=True).stdout)
         os.environ["DISPLAY"] = display
-        run(args, display, fakes)
+        run(args, display, fakes, opened, desktop_env)
         return 0
     except Failure as failure:
         print(f"atspi: FAILED: {failure}", file=sys.stderr)
         return 1
     finally:
-        for process in (launcher, xvfb):
-            stop(process)
+        stop(launcher)
+        if xvfb:
+            os.kill(xvfb, signal.SIGTERM)
         shutil.rmtree(fakes, ignore_errors=True)
 
 

@@ -1,8 +1,9 @@
 #include "app/desktop_app.h"
-#include "app/product.h"
 #include "kit/toolkit.h"
 #include "support/expected.h"
 #include "support/fake_url_opener.h"
+
+#include "product_config.h"
 
 #include <QAccessible>
 #include <QQuickItem>
@@ -103,7 +104,7 @@ void TestAccessibility::init()
     m_opener->openCalls.clear();
     m_view = std::make_unique<QQuickView>();
     kit::prepareEngine(*m_view->engine());
-    m_view->setTitle(QString::fromUtf16(plenvik::product::name));
+    m_view->setTitle(QString::fromUtf16(plenvik::config::name));
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->resize(1280, 720);
     m_view->setSource(plenvik::DesktopApp().configuration().home);
@@ -136,7 +137,7 @@ void TestAccessibility::homeScreenReadsInOrder()
         QStringLiteral("StaticText: ") + ::expected::Values::description(),
         QStringLiteral("Button: Platformani ochish"),
         QStringLiteral("Button: Ilova haqida"),
-        QStringLiteral("StaticText: ") + plenvik::product::platformAddress(),
+        QStringLiteral("StaticText: ") + QString::fromUtf16(plenvik::config::platformAddress),
     };
     QCOMPARE(outline(window()), expected);
 }
@@ -154,7 +155,7 @@ void TestAccessibility::homeObjects_data()
     QTest::newRow("description: readable text")
         << "description" << QAccessible::StaticText << ::expected::Values::description() << false;
     QTest::newRow("address: readable text, no action")
-        << "address" << QAccessible::StaticText << plenvik::product::platformAddress() << false;
+        << "address" << QAccessible::StaticText << QString::fromUtf16(plenvik::config::platformAddress) << false;
 }
 
 void TestAccessibility::homeObjects()
@@ -198,8 +199,8 @@ void TestAccessibility::primaryPressOpensThePlatformOnce()
 {
     QVERIFY(press(find(window(), QAccessible::Button, QStringLiteral("Platformani ochish"))));
     QTRY_COMPARE(m_opener->openCalls.size(), 1);
-    QCOMPARE(m_opener->canOpenCalls, QStringList {plenvik::product::platformAddress()});
-    QCOMPARE(m_opener->openCalls.first().first, plenvik::product::platformAddress());
+    QCOMPARE(m_opener->canOpenCalls, QStringList {QString::fromUtf16(plenvik::config::platformAddress)});
+    QCOMPARE(m_opener->openCalls.first().first, QString::fromUtf16(plenvik::config::platformAddress));
 }
 
 void TestAccessibility::aboutDialogIsAnnounced()
@@ -210,7 +211,7 @@ void TestAccessibility::aboutDialogIsAnnounced()
     const QStringList expected {
         QStringLiteral("Heading: Plenvik"),
         QStringLiteral("StaticText: Version ") + ::expected::Values::version(),
-        QStringLiteral("StaticText: ") + plenvik::product::legalLine(),
+        QStringLiteral("StaticText: ") + QString::fromUtf16(expected::legalLine),
         QStringLiteral("Button: View licenses"),
         QStringLiteral("Button: Close"),
     };

@@ -1,6 +1,5 @@
 #include "app/app_shell.h"
 #include "app/desktop_app.h"
-#include "app/product.h"
 
 #include "kit/theme.h"
 #include "kit/toolkit.h"

@@ -1,9 +1,14 @@
 #include "app/command_line.h"
+#include "support/process.h"
 
-#include <QProcess>
 #include <QTest>
 
 using namespace plenvik;
+using namespace std::chrono_literals;
+using testing_support::Run;
+using testing_support::runProgram;
+using testing_support::startProgram;
+using testing_support::stopProgram;
 
 namespace {
 
@@ -16,6 +21,13 @@ DisplayEnvironment x11Session()
 DisplayEnvironment noDisplay()
 {
     return {.displayNamedByEnvironment = true};
+}
+
+// For the built program: a terminal with no graphical session.
+QProcessEnvironment withoutDisplay()
+{
+    return testing_support::environmentWith(
+        {}, {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("QT_QPA_PLATFORM")});
 }
 
 const QString helpStart = QStringLiteral("Usage: plenvik [options]\n");
@@ -190,37 +202,24 @@ void TestCommandLine::theProgram()
     QFETCH(QString, out);
     QFETCH(QString, err);
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    QProcess plenvik;
-    plenvik.setProcessEnvironment(environment);
-    plenvik.start(QStringLiteral(PLENVIK_EXECUTABLE), arguments);
-    QVERIFY(plenvik.waitForFinished(30000));
-    QCOMPARE(plenvik.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(QString::fromLocal8Bit(plenvik.readAllStandardOutput()), out);
-    QCOMPARE(QString::fromLocal8Bit(plenvik.readAllStandardError()), err);
-    QCOMPARE(plenvik.exitCode(), exitCode);
+    const Run run = runProgram(QStringLiteral(PLENVIK_EXECUTABLE), arguments, withoutDisplay(), 30s);
+    QVERIFY2(run.finished, run.standardError.constData());
+    QCOMPARE(QString::fromLocal8Bit(run.standardOutput), out);
+    QCOMPARE(QString::fromLocal8Bit(run.standardError), err);
+    QCOMPARE(run.exitCode, exitCode);
 }
 
 // Options that Qt takes are not turned away: the program starts and keeps running.
 void TestCommandLine::qtOptionsReachQt()
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    QProcess plenvik;
-    plenvik.setProcessEnvironment(environment);
-    plenvik.start(QStringLiteral(PLENVIK_EXECUTABLE),
+    const std::unique_ptr<QProcess> plenvik = startProgram(QStringLiteral(PLENVIK_EXECUTABLE),
         {"-platform", "offscreen", "-qwindowgeometry", "400x300+0+0", "-qwindowtitle", "Plenvik", "-style", "Basic",
-            "-reverse"});
-    QVERIFY(plenvik.waitForStarted());
-    const bool ended = plenvik.waitForFinished(2000);
-    const QByteArray err = plenvik.readAllStandardError();
-    if (!ended) {
-        plenvik.kill();
-        plenvik.waitForFinished();
-    }
+            "-reverse"},
+        withoutDisplay());
+    QVERIFY(plenvik);
+    const bool ended = plenvik->waitForFinished(2000);
+    const QByteArray err = plenvik->readAllStandardError();
+    stopProgram(*plenvik);
     QVERIFY2(!ended, err.constData());
     QVERIFY2(err.isEmpty(), err.constData());
 }

@@ -1,10 +1,11 @@
+#include "support/process.h"
+
 #include <QFile>
 #include <QGlyphRun>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
-#include <QProcess>
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,26 +105,24 @@ Rendering TestFontFaces::render(const QString &name, const QString &fontconfig)
                    .toUtf8());
     file.close();
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("FONTCONFIG_FILE"), conf);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    QProcess list;
-    list.setProcessEnvironment(environment);
-    list.start(QStringLiteral("fc-list"), {QStringLiteral(":"), QStringLiteral("file")});
-    if (!list.waitForFinished(60000) || list.exitCode() != 0)
+    const QProcessEnvironment environment = testing_support::environmentWith(
+        {{QStringLiteral("FONTCONFIG_FILE"), conf}, {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}});
+    const testing_support::Run list = testing_support::runProgram(
+        QStringLiteral("fc-list"), {QStringLiteral(":"), QStringLiteral("file")}, environment);
+    if (!list.finished || list.exitCode != 0)
         return {};
-    QProcess renderer;
-    renderer.setProcessEnvironment(environment);
-    renderer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QString png = m_dir.filePath(name + ".png"), json = m_dir.filePath(name + ".json");
-    renderer.start(QStringLiteral(RENDER_HOME_TEXT), {png, json});
-    if (!renderer.waitForFinished(60000) || renderer.exitStatus() != QProcess::NormalExit || renderer.exitCode() != 0)
+    const testing_support::Run renderer =
+        testing_support::runProgram(QStringLiteral(RENDER_HOME_TEXT), {png, json}, environment);
+    if (!renderer.finished || renderer.exitCode != 0) {
+        qWarning("%s", renderer.standardError.constData());
         return {};
+    }
     QFile description(json);
     if (!description.open(QIODevice::ReadOnly))
         return {};
     const QJsonObject out = QJsonDocument::fromJson(description.readAll()).object();
-    return {QImage(png), out.value(u"texts").toObject(), QString::fromLocal8Bit(list.readAllStandardOutput())};
+    return {QImage(png), out.value(u"texts").toObject(), QString::fromLocal8Bit(list.standardOutput)};
 }
 
 void TestFontFaces::initTestCase()

@@ -3,9 +3,9 @@
 
 #include "platform/single_instance.h"
 #include "product_config.h"
+#include "support/process.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -26,22 +26,18 @@ void TestLicensedLibraries::theListCoversWhatTheApplicationLoads()
     QTemporaryDir runtime; // an instance of our own
     QVERIFY(runtime.isValid());
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    QProcess app;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    app.setProcessEnvironment(env);
-    app.start(QStringLiteral(PLENVIK_EXECUTABLE), {});
-    QVERIFY(app.waitForStarted());
+    const std::unique_ptr<QProcess> app = testing_support::startProgram(QStringLiteral(PLENVIK_EXECUTABLE), {},
+        testing_support::environmentWith({{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")}}));
+    QVERIFY(app);
 
     // Once it answers, its home screen is up and every QML import loaded.
     platform::SingleInstance instance(platform::sessionInstanceName(QString::fromLatin1(plenvik::config::appId)));
     QVERIFY(QTest::qWaitFor([&] { return instance.askRunningInstanceToComeForward(500ms); }, 20000));
 
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(app.processId()));
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(app->processId()));
     QVERIFY(maps.open(QIODevice::ReadOnly));
     const QString mapped = QString::fromUtf8(maps.readAll());
-    app.kill();
-    app.waitForFinished();
+    testing_support::stopProgram(*app);
 
     QSet<QString> loaded;
     static const QRegularExpression library(

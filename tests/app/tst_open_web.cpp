@@ -1,6 +1,7 @@
 #include "app/desktop_home_actions.h"
-#include "app/product.h"
 #include "support/fake_url_opener.h"
+
+#include "product_config.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -59,12 +60,12 @@ void TestOpenWeb::onePress()
 
     DesktopHomeActions actions;
     actions.openPlatform();
-    QTRY_COMPARE(opener->canOpenCalls, QStringList {Product::platformAddress()});
+    QTRY_COMPARE(opener->canOpenCalls, QStringList {QString::fromUtf16(config::platformAddress)});
     QTRY_COMPARE(opener->openCalls.size(), opens);
     QTest::qWait(open.delay.count() + 20); // the action has ended; a stray second open would show
     QCOMPARE(opener->openCalls.size(), opens);
     for (const auto &[url, mode] : opener->openCalls) {
-        QCOMPARE(url, Product::platformAddress()); // the text the home card shows
+        QCOMPARE(url, QString::fromUtf16(config::platformAddress)); // the text the home card shows
         QCOMPARE(mode, platform::LaunchMode::ExternalApplication);
     }
 

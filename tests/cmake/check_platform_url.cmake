@@ -1,5 +1,5 @@
 # The platform address setting: good values pass the check; each bad one stops a real configure
-# with an error that names the setting.
+# with an error that names the setting. Then the application id's form, which Product.cmake checks.
 
 include("${SOURCE_DIR}/cmake/PlatformAddress.cmake")
 
@@ -36,3 +36,20 @@ if(result EQUAL 0 OR NOT err MATCHES "PLENVIK_LEGAL_LINE")
     message(SEND_ERROR "A two-line legal line was not rejected by name")
 endif()
 file(REMOVE_RECURSE "${WORK_DIR}")
+
+set(good_ids "uz.plenvik.Plenvik" "org.example.App_2" "_a._b")
+foreach(id IN LISTS good_ids)
+    plenvik_check_app_id("${id}" error)
+    if(error)
+        message(SEND_ERROR "The application id \"${id}\" was rejected: ${error}")
+    endif()
+endforeach()
+string(REPEAT "a" 260 long_label)
+set(bad_ids "Plenvik" "uz..plenvik" ".uz.plenvik" "uz.plenvik." "uz.2plenvik" "uz.plen-vik" "uz.plen vik"
+    "uz.plenvik/../x" "uz.plenvik\"x" "uz.plenvik\\x" "uz.plénvik" "uz.${long_label}")
+foreach(id IN LISTS bad_ids)
+    plenvik_check_app_id("${id}" error)
+    if(NOT error)
+        message(SEND_ERROR "The application id \"${id}\" was accepted")
+    endif()
+endforeach()

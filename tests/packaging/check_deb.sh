@@ -2,9 +2,9 @@
 # Builds the .deb from the build tree, checks what it declares and holds, validates its desktop
 # integration files, lints it, checks the binary's hardening, and starts the packaged binary
 # offscreen until it has drawn its first frame.
-#   check_deb.sh CPACK BUILD_DIR WORK_DIR APP_ID VERSION
+#   check_deb.sh CPACK BUILD_DIR WORK_DIR APP_ID VERSION RELEASE_DATE
 set -euo pipefail
-cpack=$1 build=$2 work=$3 app_id=$4 version=$5
+cpack=$1 build=$2 work=$3 app_id=$4 version=$5 release_date=$6
 
 fail() {
     echo "FAIL: $*" >&2
@@ -63,6 +63,9 @@ hardening-check --nofortify --nocfprotection "$root/usr/bin/plenvik" >"$work/har
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
     { cat "$work/appstream.log" >&2; fail "appstreamcli validate"; }
+# Its release is this version, on the day the version was released.
+grep -q "<release version=\"$version\" date=\"$release_date\"/>" "$metainfo" ||
+    fail "the metainfo's release is not $version of $release_date: $(grep '<release ' "$metainfo")"
 
 # The desktop file names what the package really installs.
 value() { sed -n "s/^$1=//p" "$desktop"; }

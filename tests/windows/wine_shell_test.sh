@@ -11,8 +11,11 @@ wineserver=$(dirname "$wine")/wineserver
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all
 # No Mono or Gecko installers: nothing here needs them, and they would ask for the network.
 export WINEDLLOVERRIDES="mscoree,mshtml="
-# Wine's browser bridge hands https addresses to the host's xdg-open: ours records them.
+# Wine's browser bridge hands https addresses to the host's xdg-open: ours hands them straight to
+# the fake browser, which records them (no display here, which the real xdg-open would want).
 export PATH="$work/bin:$PATH"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../support/fake_desktop.sh"
 opened="$work/opened"
 
 fail() {
@@ -34,10 +37,7 @@ case $step in
 setup)
     rm -rf "$work"
     mkdir -p "$work/bin"
-    cat >"$work/bin/xdg-open" <<EOS
-#!/bin/sh
-printf '%s\n' "\$*" >>"$opened"
-EOS
+    printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$fake_desktop_support/fake_browser" "$opened" >"$work/bin/xdg-open"
     chmod +x "$work/bin/xdg-open"
     "$wine" wineboot --init >/dev/null 2>&1
     "$wineserver" -w
@@ -57,7 +57,7 @@ associated)
         [[ $url =~ ^https://[^/]+$ ]] && url="$url/"
         expected+=("$url")
     done
-    diff <(printf '%s\n' "${expected[@]}" | sort) <(sort "$opened") ||
+    diff <(printf '%s\n' "${expected[@]}" | sort) <(opened "$work" | sort) ||
         fail "xdg-open did not receive exactly the addresses"
     ;;
 delegated)
@@ -95,7 +95,7 @@ unassociated)
     rm -f "$opened"
     "$wine" "$exe" unassociated "$@"
     sleep 2 # give a wrongly started bridge time to call xdg-open
-    [ ! -e "$opened" ] || fail "something was opened: $(cat "$opened")"
+    [ ! -e "$opened" ] || fail "something was opened: $(opened "$work")"
     ;;
 run)
     "$wine" "$@"

@@ -1,3 +1,6 @@
+// The algorithms here (HCT, CAM16, the tonal-spot scheme) follow material-color-utilities,
+// Copyright Google LLC, licensed under the Apache License, Version 2.0; the notice and the
+// licence are on the about dialog's licence page.
 #include "kit/color/color_scheme.h"
 
 #include "kit/color/hct.h"

@@ -279,7 +279,7 @@ TestCase {
         compare(names[0], Expected.productName + " " + Expected.version, "the application itself comes first")
         // Every Qt library the application loads is listed too (tst_licensed_libraries).
         for (const wanted of [/^Qt Core /, /^Qt Quick /, /^Qt Quick Templates 2 /, /^Qt SVG /,
-                              /^QCoro /, /^Sora/, /^Material Icons font$/, /^Material Design icons/])
+                              /^QCoro /, /^material-color-utilities /, /^Sora/, /^Material Icons font$/, /^Material Design icons/])
             verify(names.some(n => wanted.test(n)), wanted + " is listed: " + names)
         for (let i = 0; i < entries.length; ++i) {
             verify(entries[i].license.length > 0, entries[i].component)
@@ -304,6 +304,8 @@ TestCase {
             {tag: "Sora: OFL", component: /^Sora/, contains: "SIL OPEN FONT LICENSE",
              paragraph: "PREAMBLE\nThe goals of the Open Font License", ends: "/usr/share/common-licenses/GPL-2\"."},
             {tag: "Material Icons: Apache 2.0", component: /^Material Icons/, contains: "Apache License"},
+            {tag: "colour scheme code: its notice and Apache 2.0", component: /^material-color-utilities /,
+             contains: "Copyright Google LLC", also: "TERMS AND CONDITIONS FOR USE, REPRODUCTION, AND DISTRIBUTION"},
         ]
     }
 

@@ -1,2 +1,2 @@
 // The kit is generic: it cannot see the app.
-#include "app/product.h"
+#include "app/desktop_home_actions.h"

@@ -15,15 +15,16 @@ export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml
 # Qt Quick's Direct3D 11 backend draws nothing under Wine (its HLSL compiler rejects Qt's
 # shaders); Wine's OpenGL on llvmpipe does.
 export QSG_RHI_BACKEND=opengl
-export XDG_DATA_HOME="$work/xdg/data" XDG_CONFIG_HOME="$work/xdg/config" XDG_DATA_DIRS="$work/xdg/system"
-export XDG_RUNTIME_DIR="$work/xdg/runtime"
-unset BROWSER XDG_CURRENT_DESKTOP DESKTOP_SESSION
-[ -f "$work/display" ] && export DISPLAY=$(cat "$work/display")
+source "$here/../../support/fake_desktop.sh"
+if [ "$step" != setup ] && [ "$step" != cleanup ]; then
+    fake_desktop "$work"
+    export DISPLAY=$(cat "$work/display")
+fi
 
 install_dir="$WINEPREFIX/drive_c/Program Files/Plenvik"
 shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Plenvik.lnk"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Plenvik'
-opened="$work/opened"
+opened="$work/opened" # the fake browser's record (tests/support/fake_desktop.sh)
 
 fail() {
     echo "FAIL: $*" >&2
@@ -92,42 +93,9 @@ setup) # LINUX_APP
     linux_app=$1
     [ -d "$work" ] && "$wineserver" -k 2>/dev/null || true
     rm -rf "$work"
-    mkdir -p "$work/bin" "$work/xdg/data/applications" "$work/xdg/config" "$work/xdg/system"
-    mkdir -m 700 "$work/xdg/runtime"
-    # The host's MIME database stays visible (xdg-open reads it); its applications do not.
-    ln -s /usr/share/mime "$work/xdg/system/mime"
-    cat >"$work/bin/test-browser" <<EOS
-#!/bin/sh
-printf '%s\n' "\$*" >>"$opened"
-EOS
-    chmod +x "$work/bin/test-browser"
-    cat >"$work/xdg/data/applications/plenvik-test-browser.desktop" <<EOS
-[Desktop Entry]
-Type=Application
-Name=Test browser
-Exec=$work/bin/test-browser %u
-MimeType=x-scheme-handler/http;x-scheme-handler/https;
-NoDisplay=true
-EOS
-    printf '[Default Applications]\nx-scheme-handler/https=plenvik-test-browser.desktop\nx-scheme-handler/http=plenvik-test-browser.desktop\n' \
-        >"$work/xdg/config/mimeapps.list"
-
-    # A display of our own, on a random high number (other servers hold the low ones).
-    for _ in $(seq 5); do
-        n=$((200 + RANDOM % 29800))
-        [ -e "/tmp/.X$n-lock" ] && continue
-        grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix && continue
-        setsid Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-        echo $! >"$work/xvfb.pid"
-        for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
-        if [ -S "/tmp/.X11-unix/X$n" ]; then
-            echo ":$n" >"$work/display"
-            break
-        fi
-        kill "$(cat "$work/xvfb.pid")" 2>/dev/null || true
-    done
-    [ -f "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=$(cat "$work/display")
+    mkdir -p "$work"
+    fake_desktop "$work"
+    start_xvfb "$work" || fail "Xvfb did not start"
 
     "$wine" wineboot --init >/dev/null 2>&1
     "$wineserver" -w
@@ -185,7 +153,7 @@ press)
     click_at open
     wait_for_openings 1 20 || fail "the browser was not started within 20 s: $(cat "$work/app.log")"
     sleep 2 # a second, unwanted start would show up here
-    [ "$(cat "$opened")" = "$PLENVIK_URL/" ] || fail "the browser got: $(cat "$opened")"
+    [ "$(opened "$work")" = "$PLENVIK_URL/" ] || fail "the browser got: $(opened "$work")"
     # A fast double click is two presses.
     rm -f "$opened"
     click_at open 2
@@ -225,7 +193,7 @@ unassociated)
     rm -f "$opened"
     click_at open
     sleep 4
-    [ ! -e "$opened" ] || fail "something was opened: $(cat "$opened")"
+    [ ! -e "$opened" ] || fail "something was opened: $(opened "$work")"
     app_alive || fail "the application went away after a press without an association"
     ;;
 uninstall)
