@@ -51,11 +51,15 @@ public:
         return m_err;
     }
     int count(const char *text) { return int(standardError().count(text)); }
+    // Warnings, but for the offscreen platform's about what it cannot do (raise a window, say)
+    // and Qt's own about a missing runtime folder, which QGuiApplication prints in any program.
     int warnings()
     {
         int n = 0;
-        for (const QByteArray &line : standardError().split('\n'))
-            n += line.startsWith("warning: ");
+        for (const QByteArray &line : standardError().split('\n')) {
+            n += line.startsWith("warning: ") && !line.contains("This plugin does not support") &&
+                !line.contains("QStandardPaths: XDG_RUNTIME_DIR not set");
+        }
         return n;
     }
     bool waitFor(const char *text, int ms = 30000)
@@ -183,7 +187,7 @@ void TestSingleInstance::aDoubleClickOnAColdStartLeavesOneWindow()
     QCOMPARE(second.count(answering), 0);
     QTRY_COMPARE(first.count(askedToComeForward), 1);
     QCOMPARE(first.process().state(), QProcess::Running);
-    QCOMPARE(first.warnings(), 0);
+    QVERIFY2(first.warnings() == 0, first.standardError().constData());
 }
 
 void TestSingleInstance::aSlowFirstStartIsWaitedFor()
@@ -299,7 +303,7 @@ void TestSingleInstance::anyRuntimeFolder()
                 // Permissions do not stop root: a read-only file system does.
                 QCOMPARE(QProcess::execute(QStringLiteral("mount"),
                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                 QStringLiteral("ro,size=64k"), QStringLiteral("tmpfs"), path}),
+                                 QStringLiteral("ro,size=64k,mode=0700"), QStringLiteral("tmpfs"), path}),
                     0);
                 m_readOnlyMount = path;
             }
@@ -316,7 +320,7 @@ void TestSingleInstance::anyRuntimeFolder()
         Start second(environment());
         QVERIFY2(second.waitFor(warning.constData()), second.standardError().constData());
         QVERIFY(!second.process().waitForFinished(3000)); // runs on, alone
-        QCOMPARE(second.warnings(), 1);
+        QVERIFY2(second.warnings() == 1, second.standardError().constData());
     }
     QCOMPARE(first.process().state(), QProcess::Running);
     QCOMPARE(first.count(answering), findsTheInstance ? 1 : 0);
