@@ -1,5 +1,11 @@
-#include "app/app_shell.h"
+#include "app/command_line.h"
+#include "app/desktop_app.h"
+#include "app/url_opener_setup.h"
+#include "kit/toolkit.h"
+#include "platform/single_instance.h"
+#include "product_config.h"
 
+#include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KitPlugin)
@@ -7,5 +13,31 @@ Q_IMPORT_QML_PLUGIN(PlenvikAppPlugin)
 
 int main(int argc, char *argv[])
 {
-    return plenvik::runApplication(argc, argv);
+    // --help, --version, a wrong option or no display: one text and out, before Qt needs a display.
+    const plenvik::StartRequest request = plenvik::readCommandLine(argc, argv);
+    if (!request.run)
+        return plenvik::printStartRequest(request);
+
+    QGuiApplication app(argc, argv);
+
+    // Decided before anything slow: a second start hands over to the window that is there.
+    platform::SingleInstance instance(platform::sessionInstanceLocation(QString::fromLatin1(plenvik::config::appId)));
+    if (instance.askRunningInstanceToComeForward())
+        return 0;
+
+    plenvik::setUpUrlOpener();
+
+    const kit::AppConfig config = plenvik::DesktopApp().configuration();
+    kit::applyConfiguration(config); // names, icon, locale, fonts, theme
+    const auto window = kit::createHomeView(config);
+    if (window->status() != QQuickView::Ready)
+        return 1; // Qt has said why
+    kit::showCentred(*window);
+
+    // Later starts are answered from here on.
+    QObject::connect(&instance, &platform::SingleInstance::activationRequested, window.get(),
+        [view = window.get()] { kit::bringForward(*view); });
+    instance.listen();
+
+    return app.exec();
 }

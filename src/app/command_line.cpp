@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace plenvik {
 
@@ -105,6 +106,21 @@ StartRequest readStartRequest(const QStringList &arguments, const DisplayEnviron
                 QString::fromUtf16(config::name))};
     }
     return {};
+}
+
+StartRequest readCommandLine(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return readStartRequest(arguments, systemDisplayEnvironment());
+}
+
+int printStartRequest(const StartRequest &request)
+{
+    std::fputs(request.standardOutput.toLocal8Bit().constData(), stdout);
+    std::fputs(request.standardError.toLocal8Bit().constData(), stderr);
+    return request.exitCode;
 }
 
 } // namespace plenvik

@@ -32,4 +32,10 @@ struct StartRequest {
 // is an error (exit code 2). Without a display, and none chosen, the start ends with exit code 1.
 StartRequest readStartRequest(const QStringList &arguments, const DisplayEnvironment &environment);
 
+// main()'s command line, in this process's environment.
+StartRequest readCommandLine(int argc, char **argv);
+
+// Prints what a start that shows no window has to say (help, version, an error); its exit code.
+int printStartRequest(const StartRequest &request);
+
 } // namespace plenvik

@@ -33,7 +33,6 @@ kit::AppConfig DesktopApp::configuration() const
         .iconFonts = {QStringLiteral(":/plenvik/fonts/MaterialIcons-Regular.ttf")},
         .minimumSize = {360, 480}, // the home card's narrow layout
         .locale = QLocale(QLocale::English, QLocale::UnitedStates),
-        .themeAnimationMs = 200,
         .home = QUrl(QStringLiteral("qrc:/qt/qml/Plenvik/App/DesktopHome.qml")),
     };
 }

@@ -24,7 +24,7 @@ QCoro::Task<> DesktopHomeActions::openWeb()
         throw platform::UrlOpenerError("opening " + address.toStdString() + ": no URL opener is registered");
     if (!co_await opener->canOpen(address))
         co_return;
-    co_await opener->open(address, platform::LaunchMode::ExternalApplication); // its answer changes nothing
+    co_await opener->open(address); // its answer changes nothing
 }
 
 } // namespace plenvik

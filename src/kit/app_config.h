@@ -26,7 +26,6 @@ struct AppConfig {
     QStringList iconFonts; // glyph fonts (resource paths)
     QSize minimumSize; // the smallest window the home page's layout fits (the screen may be smaller still)
     QLocale locale; // the only supported locale
-    int themeAnimationMs = 200;
     QUrl home; // the QML file of the home page
 };
 

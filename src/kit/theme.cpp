@@ -3,7 +3,6 @@
 #include <QQmlEngine>
 
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 
 namespace kit {
@@ -21,32 +20,15 @@ Theme *Theme::create(QQmlEngine *, QJSEngine *)
     return theme;
 }
 
-Theme::Theme()
-{
-    m_animation.setStartValue(0.0);
-    m_animation.setEndValue(1.0);
-    m_animation.setDuration(200);
-    connect(&m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &t) {
-        m_shown = blend(m_from, m_to, t.toDouble());
-        emit schemeChanged();
-    });
-}
+Theme::Theme() = default;
 
 void Theme::setSeedColor(const QColor &seed)
 {
     if (seed == m_seed)
         return;
-    const bool first = !m_seed.isValid();
     m_seed = seed;
-    m_to = tonalSpotLightScheme(seed.rgba());
-    m_animation.stop();
-    if (first || m_animation.duration() <= 0) {
-        m_shown = m_to;
-        emit schemeChanged();
-        return;
-    }
-    m_from = m_shown;
-    m_animation.start();
+    m_scheme = tonalSpotLightScheme(seed.rgba());
+    emit schemeChanged();
 }
 
 void Theme::setFonts(const QString &text, const QList<int> &faceWeights, const QString &icons)
@@ -55,11 +37,6 @@ void Theme::setFonts(const QString &text, const QList<int> &faceWeights, const Q
     m_faceWeights = faceWeights;
     m_iconFontFamily = icons;
     emit typographyChanged();
-}
-
-void Theme::setAnimationDuration(int ms)
-{
-    m_animation.setDuration(std::max(ms, 0));
 }
 
 QFont Theme::font(int pixelSize, int weight) const
@@ -82,23 +59,6 @@ int Theme::faceWeight(int wanted) const
         }
     }
     return best;
-}
-
-ColorScheme blend(const ColorScheme &from, const ColorScheme &to, double t)
-{
-    ColorScheme out;
-    for (const ColorRole &role : colorRoles()) {
-        const Argb a = from.*role.member;
-        const Argb b = to.*role.member;
-        Argb mixed = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            const double ca = (a >> shift) & 0xFF;
-            const double cb = (b >> shift) & 0xFF;
-            mixed |= Argb(std::lround(ca + (cb - ca) * t)) << shift;
-        }
-        out.*role.member = mixed;
-    }
-    return out;
 }
 
 } // namespace kit

@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QFont>
 #include <QObject>
-#include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -41,7 +40,6 @@ class Theme : public QObject
     Q_PROPERTY(QFont bodyMedium READ bodyMedium NOTIFY typographyChanged)
     Q_PROPERTY(QFont labelLarge READ labelLarge NOTIFY typographyChanged)
 
-    Q_PROPERTY(int animationDuration READ animationDuration CONSTANT)
     Q_PROPERTY(qreal hoverOpacity MEMBER hoverOpacity CONSTANT)
     Q_PROPERTY(qreal focusOpacity MEMBER focusOpacity CONSTANT)
     Q_PROPERTY(qreal pressOpacity MEMBER pressOpacity CONSTANT)
@@ -54,24 +52,23 @@ public:
     static Theme *instance();
     static Theme *create(QQmlEngine *, QJSEngine *);
 
-    // The first seed takes effect at once; a later change blends over animationDuration().
+    // The scheme is generated from the seed (light tonal spot).
     void setSeedColor(const QColor &seed);
     // faceWeights: the weights the text family has faces for; a wanted weight takes the nearest.
     void setFonts(const QString &text, const QList<int> &faceWeights, const QString &icons);
-    void setAnimationDuration(int ms);
 
     QColor seedColor() const { return m_seed; }
-    const ColorScheme &scheme() const { return m_shown; }
-    QColor primary() const { return color(m_shown.primary); }
-    QColor onPrimary() const { return color(m_shown.onPrimary); }
-    QColor secondary() const { return color(m_shown.secondary); }
-    QColor surface() const { return color(m_shown.surface); }
-    QColor onSurface() const { return color(m_shown.onSurface); }
-    QColor onSurfaceVariant() const { return color(m_shown.onSurfaceVariant); }
-    QColor surfaceContainerHigh() const { return color(m_shown.surfaceContainerHigh); }
-    QColor outline() const { return color(m_shown.outline); }
-    QColor outlineVariant() const { return color(m_shown.outlineVariant); }
-    QColor scrim() const { return color(m_shown.scrim); }
+    const ColorScheme &scheme() const { return m_scheme; }
+    QColor primary() const { return color(m_scheme.primary); }
+    QColor onPrimary() const { return color(m_scheme.onPrimary); }
+    QColor secondary() const { return color(m_scheme.secondary); }
+    QColor surface() const { return color(m_scheme.surface); }
+    QColor onSurface() const { return color(m_scheme.onSurface); }
+    QColor onSurfaceVariant() const { return color(m_scheme.onSurfaceVariant); }
+    QColor surfaceContainerHigh() const { return color(m_scheme.surfaceContainerHigh); }
+    QColor outline() const { return color(m_scheme.outline); }
+    QColor outlineVariant() const { return color(m_scheme.outlineVariant); }
+    QColor scrim() const { return color(m_scheme.scrim); }
 
     QString fontFamily() const { return m_fontFamily; }
     QString iconFontFamily() const { return m_iconFontFamily; }
@@ -83,7 +80,6 @@ public:
     // A weight the family can render: the nearest face's, ties going to the heavier face so that
     // emphasis survives (500 becomes 600 in a family without a Medium face).
     int faceWeight(int wanted) const;
-    int animationDuration() const { return m_animation.duration(); }
 
 signals:
     void schemeChanged();
@@ -95,13 +91,9 @@ private:
     QFont font(int pixelSize, int weight) const;
 
     QColor m_seed;
-    ColorScheme m_from, m_to, m_shown;
-    QVariantAnimation m_animation;
+    ColorScheme m_scheme;
     QString m_fontFamily, m_iconFontFamily;
     QList<int> m_faceWeights;
 };
-
-// Each role's channels moved from `from` towards `to` by t (0..1).
-ColorScheme blend(const ColorScheme &from, const ColorScheme &to, double t);
 
 } // namespace kit

@@ -3,6 +3,7 @@
 #include "theme.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPalette>
 #include <QScreen>
@@ -51,11 +52,6 @@ QPalette paletteFrom(const Theme &theme)
 
 } // namespace
 
-std::unique_ptr<QGuiApplication> bindToolkit(int &argc, char **argv)
-{
-    return std::make_unique<QGuiApplication>(argc, argv);
-}
-
 void applyConfiguration(const AppConfig &config)
 {
     QGuiApplication::setApplicationDisplayName(config.title);
@@ -77,7 +73,6 @@ void applyConfiguration(const AppConfig &config)
         iconFamily = loadFont(file);
 
     Theme *theme = Theme::instance();
-    theme->setAnimationDuration(config.themeAnimationMs);
     theme->setFonts(config.fontFamily, weights, iconFamily);
     theme->setSeedColor(config.seedColor);
 
@@ -91,34 +86,41 @@ void prepareEngine(QQmlEngine &engine)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 }
 
-std::unique_ptr<QQuickView> mount(const AppConfig &config)
+std::unique_ptr<QQuickView> createHomeView(const AppConfig &config)
 {
-    applyConfiguration(config);
-
     auto view = std::make_unique<QQuickView>();
     prepareEngine(*view->engine());
     view->setTitle(config.title);
     view->setResizeMode(QQuickView::SizeRootObjectToView);
     view->setColor(Theme::instance()->surface());
     view->setSource(config.home);
-    if (view->status() != QQuickView::Ready)
-        qFatal("kit: the home page %s could not be loaded", qPrintable(config.home.toString()));
 
     // No smaller than the home page's layout needs, where the screen has room for that; on a
     // screen smaller still, the page scrolls. Set before the native window exists: some platforms
     // (offscreen) cannot pass size hints on later.
     view->setMinimumSize(config.minimumSize.boundedTo(view->screen()->availableGeometry().size()));
+    return view;
+}
 
+void showCentred(QQuickView &window)
+{
     // The whole window, frame included, fits the screen and sits in its middle. Frame sizes are
     // known once the native window exists (on X11 only after the window manager has taken it).
-    view->create();
-    const QMargins frame = view->frameMargins();
-    const QRect available = view->screen()->availableGeometry();
+    window.create();
+    const QMargins frame = window.frameMargins();
+    const QRect available = window.screen()->availableGeometry();
     const QSize size = preferredWindowSize.boundedTo(available.size().shrunkBy(frame));
-    view->resize(size);
-    view->setFramePosition(available.center() - QRect(QPoint(), size.grownBy(frame)).center());
-    view->show();
-    return view;
+    window.resize(size);
+    window.setFramePosition(available.center() - QRect(QPoint(), size.grownBy(frame)).center());
+    window.show();
+}
+
+void bringForward(QWindow &window)
+{
+    window.setWindowStates(window.windowStates() & ~Qt::WindowMinimized);
+    window.show();
+    window.raise();
+    window.requestActivate();
 }
 
 } // namespace kit

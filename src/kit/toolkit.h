@@ -2,7 +2,6 @@
 
 #include "app_config.h"
 
-#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickView>
 
@@ -10,18 +9,22 @@
 
 namespace kit {
 
-// The toolkit's binding to the host: the application object, before any request to the system.
-std::unique_ptr<QGuiApplication> bindToolkit(int &argc, char **argv);
-
-// Locale, fonts, palette and theme from the configuration; no window. Call once, after binding.
+// The application's names and icon, locale, fonts, palette and theme from the configuration; no
+// window. Call once, once the application exists.
 void applyConfiguration(const AppConfig &config);
 
 // Lets an engine find the embedded QML modules (Qt 6.5 and later do this by themselves).
 void prepareEngine(QQmlEngine &engine);
 
-// Applies the configuration and shows its home page in the top-level window: titled, at a
-// sensible size that fits the screen, centred on it, no smaller than the configuration's minimum
-// where the screen has room for that.
-std::unique_ptr<QQuickView> mount(const AppConfig &config);
+// A top-level window with the configuration's home page, not shown yet: titled, in the theme's
+// surface colour, no smaller than the configuration's minimum where the screen has room for that.
+// Its status() tells whether the page loaded (Qt prints why not).
+std::unique_ptr<QQuickView> createHomeView(const AppConfig &config);
+
+// Shows the window at a sensible size that fits the screen, centred on it.
+void showCentred(QQuickView &window);
+
+// Shows the window restored, on top and with the focus: what a second start asks of the first.
+void bringForward(QWindow &window);
 
 } // namespace kit

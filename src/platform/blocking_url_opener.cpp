@@ -67,9 +67,8 @@ QCoro::Task<bool> BlockingUrlOpener::canOpen(QString url)
     return run(m_calls.canOpen, std::move(url), m_limits.canOpen, "can-open");
 }
 
-QCoro::Task<bool> BlockingUrlOpener::open(QString url, LaunchMode mode)
+QCoro::Task<bool> BlockingUrlOpener::open(QString url)
 {
-    Q_UNUSED(mode); // the shell always hands the address to another application
     return run(m_calls.open, std::move(url), m_limits.open, "open");
 }
 

@@ -24,7 +24,7 @@ public:
     BlockingUrlOpener(BlockingUrlCalls calls, DesktopUrlOpenerLimits limits);
 
     QCoro::Task<bool> canOpen(QString url) override;
-    QCoro::Task<bool> open(QString url, LaunchMode mode) override;
+    QCoro::Task<bool> open(QString url) override;
 
 private:
     BlockingUrlCalls m_calls;

@@ -9,12 +9,6 @@
 
 namespace platform {
 
-// How the opened address should be shown.
-enum class LaunchMode {
-    PlatformDefault,
-    ExternalApplication, // outside this application, in the user's default handler
-};
-
 // An operation of the URL opener could not give an answer (the system refused, a helper hung).
 class UrlOpenerError : public std::runtime_error
 {
@@ -30,7 +24,8 @@ public:
     virtual ~UrlOpener() = default;
 
     virtual QCoro::Task<bool> canOpen(QString url) = 0;
-    virtual QCoro::Task<bool> open(QString url, LaunchMode mode) = 0;
+    // Opens the address in the application the user has chosen for its scheme (the browser).
+    virtual QCoro::Task<bool> open(QString url) = 0;
 
     // The process-wide opener, set once at start-up; null until then.
     static UrlOpener *instance();

@@ -102,13 +102,9 @@ void TestAccessibility::init()
 {
     m_opener->canOpenCalls.clear();
     m_opener->openCalls.clear();
-    m_view = std::make_unique<QQuickView>();
-    kit::prepareEngine(*m_view->engine());
-    m_view->setTitle(QString::fromUtf16(plenvik::config::name));
-    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-    m_view->resize(1280, 720);
-    m_view->setSource(plenvik::DesktopApp().configuration().home);
+    m_view = kit::createHomeView(plenvik::DesktopApp().configuration());
     QCOMPARE(m_view->status(), QQuickView::Ready);
+    m_view->resize(1280, 720);
     // As when an assistive technology starts listening (on Linux: the AT-SPI bus). The controls
     // that exist are told, and set up their roles as they do for a real client.
     QAccessible::setActive(true);
@@ -200,7 +196,7 @@ void TestAccessibility::primaryPressOpensThePlatformOnce()
     QVERIFY(press(find(window(), QAccessible::Button, QStringLiteral("Platformani ochish"))));
     QTRY_COMPARE(m_opener->openCalls.size(), 1);
     QCOMPARE(m_opener->canOpenCalls, QStringList {QString::fromUtf16(plenvik::config::platformAddress)});
-    QCOMPARE(m_opener->openCalls.first().first, QString::fromUtf16(plenvik::config::platformAddress));
+    QCOMPARE(m_opener->openCalls.first(), QString::fromUtf16(plenvik::config::platformAddress));
 }
 
 void TestAccessibility::aboutDialogIsAnnounced()

@@ -1,10 +1,8 @@
-#include "app/app_shell.h"
 #include "app/desktop_app.h"
+#include "app/url_opener_setup.h"
 
 #include "kit/theme.h"
 #include "kit/toolkit.h"
-#include "platform/registration.h"
-#include "platform/system_overlay.h"
 #include "platform/url_opener.h"
 #include "support/expected.h"
 
@@ -17,60 +15,55 @@
 
 using namespace plenvik;
 
+namespace {
+
+// The home window as the application shows it.
+std::unique_ptr<QQuickView> showHomeWindow()
+{
+    const kit::AppConfig config = DesktopApp().configuration();
+    kit::applyConfiguration(config);
+    auto window = kit::createHomeView(config);
+    if (window->status() == QQuickView::Ready)
+        kit::showCentred(*window);
+    return window;
+}
+
+} // namespace
+
 class TestAppShell : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void stepsRunInOrder();
-    void aSecondInstanceStopsOnceItHasAsked();
+    void aFailedUrlOpenerSetUpIsOneLineAndStartUpGoesOn();
+    void theDesktopUrlOpenerIsSetUp();
     void bringForwardShowsRestoresAndActivates();
-    void failedRegistrationIsReportedAndStartUpGoesOn();
-    void realRegistrationProvidesTheUrlOpener();
-    void overlayStyleRequest();
     void configurationIsAppliedWhateverTheSystemLanguage();
-    void mountShowsTheHomeScreenInATitledCentredWindow();
+    void theHomeWindowIsTitledCentredAndShowsTheHomeScreen();
     void theWindowIconIsTheBadge();
     void theSmallestWindowShowsEveryControl();
     void eachDesignWeightRendersWithItsOwnFace_data();
     void eachDesignWeightRendersWithItsOwnFace();
 };
 
-void TestAppShell::stepsRunInOrder()
+void TestAppShell::aFailedUrlOpenerSetUpIsOneLineAndStartUpGoesOn()
 {
+    platform::UrlOpener::setInstance(nullptr);
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(QStringLiteral("^%1: the URL opener could not be set up \\(no shell service\\); "
+                                          "the application may not work as expected\\.$")
+                               .arg(QString::fromUtf16(expected::productName))));
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    QStringList ran;
-    const bool started = runStartup({
-        .registerPlatformComponents = [&] { ran << "register"; },
-        .bindToolkit = [&] { ran << "bind"; },
-        .becomeOnlyInstance =
-            [&] {
-                ran << "claim";
-                return true;
-            },
-        .requestOverlayStyle = [&] { ran << "overlay"; },
-        .mount = [&] { ran << "mount"; },
-    });
-    QVERIFY(started);
-    QCOMPARE(ran, (QStringList {"register", "bind", "claim", "overlay", "mount"}));
+    setUpUrlOpener([]() -> std::unique_ptr<platform::UrlOpener> { throw std::runtime_error("no shell service"); });
+    QCOMPARE(platform::UrlOpener::instance(), nullptr);
 }
 
-void TestAppShell::aSecondInstanceStopsOnceItHasAsked()
+void TestAppShell::theDesktopUrlOpenerIsSetUp()
 {
-    QStringList ran;
-    const bool started = runStartup({
-        .registerPlatformComponents = [&] { ran << "register"; },
-        .bindToolkit = [&] { ran << "bind"; },
-        .becomeOnlyInstance =
-            [&] {
-                ran << "claim";
-                return false;
-            },
-        .requestOverlayStyle = [&] { ran << "overlay"; },
-        .mount = [&] { ran << "mount"; },
-    });
-    QVERIFY(!started);
-    QCOMPARE(ran, (QStringList {"register", "bind", "claim"}));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    platform::UrlOpener::setInstance(nullptr);
+    setUpUrlOpener();
+    QVERIFY(platform::UrlOpener::instance() != nullptr);
 }
 
 void TestAppShell::bringForwardShowsRestoresAndActivates()
@@ -85,44 +78,10 @@ void TestAppShell::bringForwardShowsRestoresAndActivates()
     other.requestActivate();
     QTRY_COMPARE(QGuiApplication::focusWindow(), &other);
 
-    bringForward(window);
+    kit::bringForward(window);
     QVERIFY(window.isVisible());
     QVERIFY(!(window.windowStates() & Qt::WindowMinimized));
     QTRY_COMPARE(QGuiApplication::focusWindow(), &window);
-}
-
-void TestAppShell::failedRegistrationIsReportedAndStartUpGoesOn()
-{
-    QTest::ignoreMessage(QtWarningMsg,
-        QRegularExpression(
-            QStringLiteral("^Plenvik: the platform component UrlOpener could not be registered \\(no shell service\\); "
-                           "the application may not work as expected\\.$")));
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    QStringList ran;
-    runStartup({
-        .registerPlatformComponents = [] { throw std::runtime_error("no shell service"); },
-        .bindToolkit = [&] { ran << "bind"; },
-        .becomeOnlyInstance = [] { return true; },
-        .requestOverlayStyle = [&] { ran << "overlay"; },
-        .mount = [&] { ran << "mount"; },
-    });
-    QCOMPARE(ran, (QStringList {"bind", "overlay", "mount"}));
-}
-
-void TestAppShell::realRegistrationProvidesTheUrlOpener()
-{
-    platform::UrlOpener::setInstance(nullptr);
-    platform::registerPlatformComponents();
-    QVERIFY(platform::UrlOpener::instance() != nullptr);
-}
-
-void TestAppShell::overlayStyleRequest()
-{
-    requestDesktopOverlayStyle();
-    const auto style = platform::requestedSystemOverlayStyle();
-    QVERIFY(style.has_value());
-    QCOMPARE(style->statusBarColor, std::optional<QColor>(QColor::fromRgba(expected::brandColor)));
-    QCOMPARE(style->statusBarIconBrightness, std::optional<platform::Brightness>(platform::Brightness::Light));
 }
 
 // CTest runs this with LANG=uz_UZ.UTF-8.
@@ -138,12 +97,12 @@ void TestAppShell::configurationIsAppliedWhateverTheSystemLanguage()
     QCOMPARE(theme->seedColor(), QColor::fromRgba(expected::brandColor));
     QCOMPARE(theme->primary(), QColor(0x4A, 0x5C, 0x92));
     QCOMPARE(theme->iconFontFamily(), QStringLiteral("Material Icons"));
-    QCOMPARE(theme->animationDuration(), 200);
 }
 
-void TestAppShell::mountShowsTheHomeScreenInATitledCentredWindow()
+void TestAppShell::theHomeWindowIsTitledCentredAndShowsTheHomeScreen()
 {
-    const auto window = kit::mount(DesktopApp().configuration());
+    const auto window = showHomeWindow();
+    QCOMPARE(window->status(), QQuickView::Ready);
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->title(), QString::fromUtf16(expected::productName));
 
@@ -167,7 +126,8 @@ void TestAppShell::mountShowsTheHomeScreenInATitledCentredWindow()
 // Window managers and taskbars pick the size they need; each one is the badge with its glyph.
 void TestAppShell::theWindowIconIsTheBadge()
 {
-    const auto window = kit::mount(DesktopApp().configuration());
+    const auto window = showHomeWindow();
+    QCOMPARE(window->status(), QQuickView::Ready);
     QCOMPARE(QGuiApplication::desktopFileName(), QString::fromLatin1(expected::appId));
 
     const QIcon icon = window->icon();
@@ -191,7 +151,8 @@ void TestAppShell::theWindowIconIsTheBadge()
 // The narrow layout, whole, without scrolling, in the smallest window the user can make.
 void TestAppShell::theSmallestWindowShowsEveryControl()
 {
-    const auto window = kit::mount(DesktopApp().configuration());
+    const auto window = showHomeWindow();
+    QCOMPARE(window->status(), QQuickView::Ready);
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->minimumSize(), QSize(360, 480));
     window->resize(window->minimumSize());

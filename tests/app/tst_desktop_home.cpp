@@ -24,13 +24,7 @@ public:
     testing_support::FakeUrlOpener *fake = nullptr;
 
     Q_INVOKABLE QStringList canOpenCalls() const { return fake->canOpenCalls; }
-    Q_INVOKABLE QStringList openCalls() const
-    {
-        QStringList urls;
-        for (const auto &call : fake->openCalls)
-            urls << call.first;
-        return urls;
-    }
+    Q_INVOKABLE QStringList openCalls() const { return fake->openCalls; }
     Q_INVOKABLE void reset()
     {
         fake->canOpenCalls.clear();

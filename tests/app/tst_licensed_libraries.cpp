@@ -11,8 +11,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace std::chrono_literals;
-
 class TestLicensedLibraries : public QObject
 {
     Q_OBJECT
@@ -31,8 +29,10 @@ void TestLicensedLibraries::theListCoversWhatTheApplicationLoads()
     QVERIFY(app);
 
     // Once it answers, its home screen is up and every QML import loaded.
-    platform::SingleInstance instance(platform::sessionInstanceName(QString::fromLatin1(plenvik::config::appId)));
-    QVERIFY(QTest::qWaitFor([&] { return instance.askRunningInstanceToComeForward(500ms); }, 20000));
+    // (A start waits for the one that holds the start-up lock, until its window exists.)
+    const auto location = platform::sessionInstanceLocation(QString::fromLatin1(plenvik::config::appId));
+    QVERIFY(
+        QTest::qWaitFor([&] { return platform::SingleInstance(location).askRunningInstanceToComeForward(); }, 20000));
 
     QFile maps(QStringLiteral("/proc/%1/maps").arg(app->processId()));
     QVERIFY(maps.open(QIODevice::ReadOnly));

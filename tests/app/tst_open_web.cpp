@@ -64,10 +64,8 @@ void TestOpenWeb::onePress()
     QTRY_COMPARE(opener->openCalls.size(), opens);
     QTest::qWait(open.delay.count() + 20); // the action has ended; a stray second open would show
     QCOMPARE(opener->openCalls.size(), opens);
-    for (const auto &[url, mode] : opener->openCalls) {
+    for (const QString &url : opener->openCalls)
         QCOMPARE(url, QString::fromUtf16(config::platformAddress)); // the text the home card shows
-        QCOMPARE(mode, platform::LaunchMode::ExternalApplication);
-    }
 
     // Whatever happened, the next press starts afresh and works.
     opener->canOpenAnswer = answers(true);

@@ -1,15 +1,17 @@
-// One instance per user session, with the real executable: a second start hands over to the
-// first and ends; an instance that is gone or hung does not keep a new one from starting.
+// One instance per user session, with the real executable, as users start it: twice at once on a
+// cold cache, while the first is still loading, with a first one that hangs or is gone, and with
+// runtime folders that are long, missing or read-only.
 
 #include "platform/single_instance.h"
 #include "product_config.h"
 
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLocalServer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,31 +22,72 @@ namespace {
 
 const QString appId = QString::fromLatin1(plenvik::config::appId);
 
-// The executable under test, offscreen, telling on standard error when it is asked to come forward.
-std::unique_ptr<QProcess> startApp()
-{
-    auto app = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("platform.instance.debug=true"));
-    app->setProcessEnvironment(env);
-    app->start(QStringLiteral(PLENVIK_EXECUTABLE), {});
-    return app;
-}
+// Logged on the platform.instance category (debug), which the starts below turn on.
+constexpr char askedToComeForward[] = "asked to come forward";
+constexpr char isTheInstance[] = "this start is the instance";
+constexpr char answering[] = "answering as";
 
-int timesAskedToComeForward(QProcess &app, QByteArray &stderrSoFar)
+// One start of the executable, offscreen, with its standard error kept: one line per message,
+// "type: category: text".
+class Start
 {
-    stderrSoFar += app.readAllStandardError();
-    return int(stderrSoFar.count("asked to come forward"));
-}
+public:
+    explicit Start(const QProcessEnvironment &environment)
+    {
+        QProcessEnvironment env = environment;
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("platform.instance.debug=true"));
+        env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{type}: %{category}: %{message}"));
+        m_process.setProcessEnvironment(env);
+        m_process.start(QStringLiteral(PLENVIK_EXECUTABLE), {});
+        m_process.waitForStarted();
+    }
+    ~Start() { stop(); }
 
-void stop(QProcess &app)
-{
-    app.terminate();
-    if (!app.waitForFinished(5000))
-        app.kill();
-    app.waitForFinished();
-}
+    QProcess &process() { return m_process; }
+    const QByteArray &standardError()
+    {
+        m_err += m_process.readAllStandardError();
+        return m_err;
+    }
+    int count(const char *text) { return int(standardError().count(text)); }
+    // Warnings, but for the offscreen platform's about what it cannot do (raise a window, say)
+    // and Qt's own about a missing runtime folder, which QGuiApplication prints in any program.
+    int warnings()
+    {
+        int n = 0;
+        for (const QByteArray &line : standardError().split('\n')) {
+            n += line.startsWith("warning: ") && !line.contains("This plugin does not support") &&
+                !line.contains("QStandardPaths: XDG_RUNTIME_DIR not set");
+        }
+        return n;
+    }
+    bool waitFor(const char *text, int ms = 30000)
+    {
+        return QTest::qWaitFor([&] { return count(text) > 0 || m_process.state() == QProcess::NotRunning; }, ms) &&
+            count(text) > 0;
+    }
+    // Ended by itself, successfully, within the time.
+    bool endsWithExitCodeZero(int ms = 30000)
+    {
+        return m_process.waitForFinished(ms) && m_process.exitStatus() == QProcess::NormalExit &&
+            m_process.exitCode() == 0;
+    }
+    void pause() { ::kill(pid_t(m_process.processId()), SIGSTOP); }
+    void resume() { ::kill(pid_t(m_process.processId()), SIGCONT); }
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        resume();
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_err;
+};
 
 } // namespace
 
@@ -54,108 +97,234 @@ class TestSingleInstance : public QObject
 
 private slots:
     void init();
-    void namesAreTheUsersAndTheDisplays_data();
-    void namesAreTheUsersAndTheDisplays();
-    void aSecondStartBringsTheFirstForwardAndEnds();
-    void anInstanceThatIsGoneIsReplaced();
+    void cleanup();
+    void locationsAreTheUsersAndTheDisplays_data();
+    void locationsAreTheUsersAndTheDisplays();
+    void aDoubleClickOnAColdStartLeavesOneWindow();
+    void aSlowFirstStartIsWaitedFor();
     void anInstanceThatHangsIsReplaced();
+    void anInstanceThatIsGoneIsReplaced_data();
+    void anInstanceThatIsGoneIsReplaced();
+    void theReplacedInstanceClosingLeavesTheReplacement();
+    void anyRuntimeFolder_data();
+    void anyRuntimeFolder();
 
 private:
-    // Waits until an instance answers under the name (it has started), as a later start would ask.
-    bool answersUnderTheName();
+    QProcessEnvironment environment() const;
+    // A start that should find the running instance: it ends with 0 and the instance was asked once more.
+    void checkAFurtherStartFinds(Start &instance);
 
-    std::unique_ptr<QTemporaryDir> m_runtime;
-    QString m_name;
+    std::unique_ptr<QTemporaryDir> m_work;
+    QString m_runtime;
+    QString m_readOnlyMount;
 };
 
 void TestSingleInstance::init()
 {
-    // A runtime folder of this test's own (0700), so that no other instance is found.
-    m_runtime = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_runtime->isValid());
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime->path()));
-    m_name = platform::sessionInstanceName(appId);
+    // A runtime folder of this test's own (0700), so that no other instance is found, and an empty
+    // cache folder: every start is a cold one.
+    m_work = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_work->isValid());
+    m_runtime = m_work->filePath(QStringLiteral("runtime"));
+    QVERIFY(QDir().mkdir(m_runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_work->filePath(QStringLiteral("cache"))));
 }
 
-bool TestSingleInstance::answersUnderTheName()
+void TestSingleInstance::cleanup()
 {
-    return QTest::qWaitFor(
-        [&] { return platform::SingleInstance(m_name).askRunningInstanceToComeForward(500ms); }, 20000);
+    if (!m_readOnlyMount.isEmpty())
+        QProcess::execute(QStringLiteral("umount"), {m_readOnlyMount});
+    m_readOnlyMount.clear();
+    m_work.reset();
 }
 
-void TestSingleInstance::namesAreTheUsersAndTheDisplays_data()
+QProcessEnvironment TestSingleInstance::environment() const
+{
+    return QProcessEnvironment::systemEnvironment();
+}
+
+void TestSingleInstance::checkAFurtherStartFinds(Start &instance)
+{
+    const int before = instance.count(askedToComeForward);
+    Start further(environment());
+    QVERIFY2(further.endsWithExitCodeZero(), further.standardError().constData());
+    QCOMPARE(further.count(answering), 0);
+    QTRY_COMPARE(instance.count(askedToComeForward), before + 1);
+    QCOMPARE(instance.process().state(), QProcess::Running);
+}
+
+void TestSingleInstance::locationsAreTheUsersAndTheDisplays_data()
 {
     QTest::addColumn<QByteArray>("variable");
     QTest::newRow("X11 display") << QByteArray("DISPLAY");
     QTest::newRow("Wayland display") << QByteArray("WAYLAND_DISPLAY");
 }
 
-void TestSingleInstance::namesAreTheUsersAndTheDisplays()
+void TestSingleInstance::locationsAreTheUsersAndTheDisplays()
 {
     QFETCH(QByteArray, variable);
     qunsetenv("WAYLAND_DISPLAY");
     qputenv("DISPLAY", ":7");
     qputenv(variable.constData(), "one");
-    const QString one = platform::sessionInstanceName(appId);
-    QCOMPARE(platform::sessionInstanceName(appId), one);
-    QCOMPARE(QFileInfo(one).absolutePath(), QFileInfo(m_runtime->path()).absoluteFilePath());
-    QVERIFY(QFileInfo(one).fileName().startsWith(appId));
+    const platform::InstanceLocation one = platform::sessionInstanceLocation(appId);
+    QCOMPARE(platform::sessionInstanceLocation(appId).key, one.key);
+    QCOMPARE(one.folder, m_runtime);
+    QVERIFY(one.key.startsWith(appId));
 
     qputenv(variable.constData(), "two");
-    QVERIFY(platform::sessionInstanceName(appId) != one);
-    QVERIFY(platform::sessionInstanceName(QStringLiteral("org.example.Other")) != platform::sessionInstanceName(appId));
+    QVERIFY(platform::sessionInstanceLocation(appId).key != one.key);
+    QVERIFY(platform::sessionInstanceLocation(QStringLiteral("org.example.Other")).key != one.key);
 }
 
-void TestSingleInstance::aSecondStartBringsTheFirstForwardAndEnds()
+// Fonts and QML from a cold cache keep the first start busy for a while before its window exists.
+void TestSingleInstance::aDoubleClickOnAColdStartLeavesOneWindow()
 {
-    const auto first = startApp();
-    QVERIFY(answersUnderTheName());
-    QByteArray firstErr;
-    QTRY_COMPARE(timesAskedToComeForward(*first, firstErr), 1);
-
-    const auto second = startApp();
-    QVERIFY2(second->waitForFinished(10000), "the second start ended");
-    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
-    QCOMPARE(second->exitCode(), 0);
-    QTRY_COMPARE(timesAskedToComeForward(*first, firstErr), 2);
-    QCOMPARE(first->state(), QProcess::Running);
-    stop(*first);
+    Start first(environment());
+    QTest::qWait(80);
+    Start second(environment());
+    QVERIFY2(second.endsWithExitCodeZero(), second.standardError().constData());
+    QCOMPARE(second.count(answering), 0);
+    QTRY_COMPARE(first.count(askedToComeForward), 1);
+    QCOMPARE(first.process().state(), QProcess::Running);
+    QVERIFY2(first.warnings() == 0, first.standardError().constData());
 }
 
-void TestSingleInstance::anInstanceThatIsGoneIsReplaced()
+void TestSingleInstance::aSlowFirstStartIsWaitedFor()
 {
-    // What a killed instance leaves: its socket, with nobody listening.
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    QVERIFY(fd >= 0);
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    const QByteArray path = QFile::encodeName(m_name);
-    QVERIFY(size_t(path.size()) < sizeof(address.sun_path));
-    std::copy(path.begin(), path.end(), address.sun_path);
-    QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
-    ::close(fd);
-    QVERIFY(QFileInfo::exists(m_name));
-    QVERIFY(!platform::SingleInstance(m_name).askRunningInstanceToComeForward(500ms));
+    Start first(environment());
+    QVERIFY2(first.waitFor(isTheInstance), first.standardError().constData());
+    first.pause(); // still loading: no window yet
+    QVERIFY2(first.count(answering) == 0, "paused before its window showed");
 
-    const auto app = startApp();
-    QVERIFY(answersUnderTheName());
-    QCOMPARE(app->state(), QProcess::Running);
-    stop(*app);
+    Start second(environment());
+    QTest::qWait(3000);
+    QCOMPARE(second.process().state(), QProcess::Running); // waiting, not replacing
+    QCOMPARE(second.count(answering), 0);
+    first.resume();
+
+    QVERIFY2(second.endsWithExitCodeZero(), second.standardError().constData());
+    QCOMPARE(second.count(answering), 0);
+    QTRY_COMPARE(first.count(askedToComeForward), 1);
+    QCOMPARE(first.process().state(), QProcess::Running);
 }
 
 void TestSingleInstance::anInstanceThatHangsIsReplaced()
 {
-    // Accepts every connection and never answers.
-    QLocalServer hung;
-    QVERIFY(hung.listen(m_name));
+    Start first(environment());
+    QVERIFY2(first.waitFor(answering), first.standardError().constData());
+    first.pause(); // its window is up; it answers no one
 
-    const auto app = startApp();
-    QVERIFY(answersUnderTheName());
-    QCOMPARE(app->state(), QProcess::Running);
-    QByteArray err;
-    QTRY_COMPARE(timesAskedToComeForward(*app, err), 1); // our own question, not a stale one
-    QVERIFY2(err.contains("did not answer in time"), err.constData());
-    stop(*app);
+    QElapsedTimer clock;
+    clock.start();
+    Start second(environment());
+    QVERIFY2(second.waitFor(answering, 10000), second.standardError().constData());
+    QVERIFY(clock.elapsed() < 10000);
+    QCOMPARE(second.process().state(), QProcess::Running);
+    QVERIFY2(second.standardError().contains("did not answer"), second.standardError().constData());
+    checkAFurtherStartFinds(second);
+}
+
+void TestSingleInstance::anInstanceThatIsGoneIsReplaced_data()
+{
+    QTest::addColumn<QByteArray>("killedOnceSaid");
+    QTest::newRow("killed while loading: its lock file is left") << QByteArray(isTheInstance);
+    QTest::newRow("killed once up: its registration is left") << QByteArray(answering);
+}
+
+void TestSingleInstance::anInstanceThatIsGoneIsReplaced()
+{
+    QFETCH(QByteArray, killedOnceSaid);
+    Start first(environment());
+    QVERIFY2(first.waitFor(killedOnceSaid.constData()), first.standardError().constData());
+    first.process().kill();
+    first.process().waitForFinished();
+
+    Start second(environment());
+    QVERIFY2(second.waitFor(answering, 20000), second.standardError().constData());
+    QCOMPARE(second.warnings(), 0);
+    checkAFurtherStartFinds(second);
+}
+
+// The instance that hangs here is this test process, which does not run its event loop while the
+// executable replaces it, and then closes as an application does.
+void TestSingleInstance::theReplacedInstanceClosingLeavesTheReplacement()
+{
+    auto hung = std::make_unique<platform::SingleInstance>(platform::sessionInstanceLocation(appId));
+    QVERIFY(!hung->askRunningInstanceToComeForward());
+    QVERIFY(hung->listen());
+
+    Start replacement(environment());
+    QDeadlineTimer deadline(20s);
+    while (replacement.count(answering) == 0 && replacement.process().state() == QProcess::Running &&
+        !deadline.hasExpired())
+        replacement.process().waitForReadyRead(100); // dispatches nothing else: `hung` cannot answer
+    QVERIFY2(replacement.count(answering) == 1, replacement.standardError().constData());
+
+    hung.reset();
+    checkAFurtherStartFinds(replacement);
+}
+
+void TestSingleInstance::anyRuntimeFolder_data()
+{
+    QTest::addColumn<QString>("folder"); // relative to the test's folder; "-": not set
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QByteArray>("warning"); // the one warning, if any
+    QTest::addColumn<bool>("findsTheInstance");
+
+    // Longer than a socket path can be (107 bytes).
+    QTest::newRow("150 characters") << QStringLiteral("long") << false << QByteArray() << true;
+    QTest::newRow("not set") << QStringLiteral("-") << false << QByteArray("XDG_RUNTIME_DIR is not set") << false;
+    QTest::newRow("read-only") << QStringLiteral("read-only") << true << QByteArray("cannot create a lock file")
+                               << false;
+}
+
+void TestSingleInstance::anyRuntimeFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, readOnly);
+    QFETCH(QByteArray, warning);
+    QFETCH(bool, findsTheInstance);
+
+    if (folder == u"-") {
+        qunsetenv("XDG_RUNTIME_DIR");
+    } else {
+        QString path = m_work->filePath(folder);
+        if (folder == u"long") {
+            while (path.size() < 150)
+                path += QStringLiteral("/%1").arg(QString(std::min<qsizetype>(40, 150 - path.size() - 1), u'r'));
+            QCOMPARE(path.size(), 150);
+        }
+        QVERIFY(QDir().mkpath(path));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        if (readOnly) {
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            if (QFile(QDir(path).filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly)) {
+                // Permissions do not stop root: a read-only file system does.
+                QCOMPARE(QProcess::execute(QStringLiteral("mount"),
+                             {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                 QStringLiteral("ro,size=64k,mode=0700"), QStringLiteral("tmpfs"), path}),
+                    0);
+                m_readOnlyMount = path;
+            }
+        }
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(path));
+    }
+
+    Start first(environment());
+    if (findsTheInstance) {
+        QVERIFY2(first.waitFor(answering), first.standardError().constData());
+        checkAFurtherStartFinds(first);
+    } else {
+        QVERIFY2(first.waitFor(warning.constData()), first.standardError().constData());
+        Start second(environment());
+        QVERIFY2(second.waitFor(warning.constData()), second.standardError().constData());
+        QVERIFY(!second.process().waitForFinished(3000)); // runs on, alone
+        QVERIFY2(second.warnings() == 1, second.standardError().constData());
+    }
+    QCOMPARE(first.process().state(), QProcess::Running);
+    QCOMPARE(first.count(answering), findsTheInstance ? 1 : 0);
+    QVERIFY2(first.warnings() == (warning.isEmpty() ? 0 : 1), first.standardError().constData());
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)

@@ -12,9 +12,8 @@ class TestTheme : public QObject
 private slots:
     void faceWeight_data();
     void faceWeight();
-    void firstSeedAppliesAtOnce();
-    void laterSeedBlendsToTheNewScheme();
-    void blendEndpoints();
+    void theSeedGivesItsSchemeAtOnce_data();
+    void theSeedGivesItsSchemeAtOnce();
 };
 
 void TestTheme::faceWeight_data()
@@ -41,43 +40,27 @@ void TestTheme::faceWeight()
     QCOMPARE(theme->faceWeight(wanted), used);
 }
 
-void TestTheme::firstSeedAppliesAtOnce()
+void TestTheme::theSeedGivesItsSchemeAtOnce_data()
 {
+    QTest::addColumn<QColor>("seed");
+    QTest::addColumn<QColor>("primary");
+    QTest::newRow("brand blue") << QColor(0x0B, 0x63, 0xF6) << QColor(0x4A, 0x5C, 0x92);
+    QTest::newRow("another seed, later") << QColor(0xFF, 0x00, 0x00)
+                                         << QColor::fromRgba(tonalSpotLightScheme(0xFFFF0000).primary);
+}
+
+// The theme never changes while the application runs, so nothing is blended over time.
+void TestTheme::theSeedGivesItsSchemeAtOnce()
+{
+    QFETCH(QColor, seed);
+    QFETCH(QColor, primary);
     Theme *theme = Theme::instance();
-    theme->setAnimationDuration(200);
     QSignalSpy changed(theme, &Theme::schemeChanged);
-    theme->setSeedColor(QColor(0x0B, 0x63, 0xF6));
+    theme->setSeedColor(seed);
     QCOMPARE(changed.size(), 1);
-    QCOMPARE(theme->primary(), QColor(0x4A, 0x5C, 0x92));
-    QCOMPARE(theme->scheme(), tonalSpotLightScheme(0xFF0B63F6));
-}
-
-void TestTheme::laterSeedBlendsToTheNewScheme()
-{
-    Theme *theme = Theme::instance();
-    theme->setSeedColor(QColor(0x0B, 0x63, 0xF6));
-    const ColorScheme before = theme->scheme();
-    const ColorScheme after = tonalSpotLightScheme(0xFFFF0000);
-
-    theme->setSeedColor(QColor(0xFF, 0x00, 0x00));
-    QCOMPARE(theme->scheme(), before); // nothing jumps
-    QTRY_VERIFY_WITH_TIMEOUT(theme->scheme() != before && theme->scheme() != after, 1000);
-    QTRY_COMPARE_WITH_TIMEOUT(theme->scheme(), after, 2000);
-}
-
-void TestTheme::blendEndpoints()
-{
-    const ColorScheme a = tonalSpotLightScheme(0xFF6750A4);
-    const ColorScheme b = tonalSpotLightScheme(0xFF00FF00);
-    QCOMPARE(blend(a, b, 0.0), a);
-    QCOMPARE(blend(a, b, 1.0), b);
-    const ColorScheme mid = blend(a, b, 0.5);
-    const auto channel = [](Argb c, int shift) { return int((c >> shift) & 0xFF); };
-    for (int shift : {0, 8, 16}) {
-        const int lo = std::min(channel(a.primary, shift), channel(b.primary, shift));
-        const int hi = std::max(channel(a.primary, shift), channel(b.primary, shift));
-        QVERIFY(channel(mid.primary, shift) >= lo && channel(mid.primary, shift) <= hi);
-    }
+    QCOMPARE(theme->seedColor(), seed);
+    QCOMPARE(theme->primary(), primary);
+    QCOMPARE(theme->scheme(), tonalSpotLightScheme(seed.rgba()));
 }
 
 QTEST_GUILESS_MAIN(TestTheme)

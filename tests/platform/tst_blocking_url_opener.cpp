@@ -34,7 +34,7 @@ QCoro::Task<Outcome> observe(QCoro::Task<bool> task)
 
 QCoro::Task<bool> operation(UrlOpener &opener, const QString &which, const QString &url)
 {
-    return which == QLatin1String("canOpen") ? opener.canOpen(url) : opener.open(url, LaunchMode::ExternalApplication);
+    return which == QLatin1String("canOpen") ? opener.canOpen(url) : opener.open(url);
 }
 
 // Both calls behave alike; the table says which one is asked.

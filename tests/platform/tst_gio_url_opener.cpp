@@ -226,7 +226,7 @@ void TestGioUrlOpener::canOpenThenOpen()
     QCOMPARE(asked.resumedOn, QThread::currentThreadId());
     QVERIFY2(!m_desktop.opened(), "asking must not open anything");
 
-    const Answer open = awaitTask(observe(opener->open(url, LaunchMode::ExternalApplication)));
+    const Answer open = awaitTask(observe(opener->open(url)));
     QCOMPARE(open.resumedOn, QThread::currentThreadId());
     if (failure.isEmpty())
         QCOMPARE(open.failure, QString());

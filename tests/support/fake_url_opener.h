@@ -49,7 +49,7 @@ public:
     FakeAnswer canOpenAnswer;
     FakeAnswer openAnswer;
     QStringList canOpenCalls;
-    QList<std::pair<QString, platform::LaunchMode>> openCalls;
+    QStringList openCalls;
     int answered = 0; // operations that have given their answer (or failed)
     int pending = 0; // operations asked and not answered yet
     int mostPending = 0; // the most that were ever pending at once
@@ -60,9 +60,9 @@ public:
         return answer(canOpenAnswer);
     }
 
-    QCoro::Task<bool> open(QString url, platform::LaunchMode mode) override
+    QCoro::Task<bool> open(QString url) override
     {
-        openCalls.append({url, mode});
+        openCalls.append(url);
         return answer(openAnswer);
     }
 

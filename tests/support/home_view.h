@@ -11,9 +11,9 @@
 
 namespace testing_support {
 
-// Plenvik's home screen in a window of its usual size, as the application mounts it, but without
-// the start-up sequence: the URL opener stays whatever the test registered. Applies the
-// configuration on the first call.
+// Plenvik's home screen in a window of its usual size, made as the application makes it, but
+// without the rest of the start-up: the URL opener stays whatever the test registered. Applies
+// the configuration on the first call.
 inline std::unique_ptr<QQuickView> showHomeView()
 {
     static bool configured = false;
@@ -22,13 +22,10 @@ inline std::unique_ptr<QQuickView> showHomeView()
         kit::applyConfiguration(config);
         configured = true;
     }
-    auto view = std::make_unique<QQuickView>();
-    kit::prepareEngine(*view->engine());
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->resize(1280, 720);
-    view->setSource(config.home);
+    auto view = kit::createHomeView(config);
     if (view->status() != QQuickView::Ready)
         return nullptr;
+    view->resize(1280, 720);
     view->show();
     if (!QTest::qWaitForWindowExposed(view.get()))
         return nullptr;

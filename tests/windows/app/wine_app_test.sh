@@ -147,6 +147,23 @@ window)
     screenshot "$work/home.png"
     /usr/bin/python3 "$here/screens.py" compare-home "$work/linux/home.png" "$work/home.png"
     ;;
+second_start)
+    # A second start asks the first to come forward and ends with 0; no second window appears.
+    # (Without a window manager, Wine keeps its own windows on top, so the raise itself does not
+    # show in the stacking order here.)
+    app_alive || start_app
+    first=$(cat "$work/window")
+    (cd "$work" && exec setsid "$wine" "C:\\Program Files\\Plenvik\\plenvik.exe" >"$work/second.log" 2>&1) &
+    second=$!
+    for _ in $(seq 600); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$second" 2>/dev/null && fail "the second start still runs after 60 s: $(cat "$work/second.log")"
+    code=0
+    wait "$second" || code=$?
+    [ "$code" -eq 0 ] || fail "the second start ended with $code: $(cat "$work/second.log")"
+    ids=$(xdotool search --onlyvisible --name '^Plenvik$' 2>/dev/null || true)
+    [ "$ids" = "$first" ] || fail "windows titled Plenvik after the second start: $ids (the first: $first)"
+    app_alive || fail "the application went away"
+    ;;
 press)
     app_alive || start_app
     rm -f "$opened"

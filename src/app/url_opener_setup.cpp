@@ -1,0 +1,21 @@
+#include "url_opener_setup.h"
+
+#include "product_config.h"
+
+#include <QString>
+
+#include <exception>
+
+namespace plenvik {
+
+void setUpUrlOpener(const UrlOpenerFactory &create)
+{
+    try {
+        platform::UrlOpener::setInstance(create());
+    } catch (const std::exception &e) {
+        qWarning("%ls: the URL opener could not be set up (%s); the application may not work as expected.",
+            qUtf16Printable(QString::fromUtf16(config::name)), e.what());
+    }
+}
+
+} // namespace plenvik
