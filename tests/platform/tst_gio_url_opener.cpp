@@ -329,7 +329,7 @@ void TestGioUrlOpener::theSessionBusGoingAway()
     const auto press = [&] {
         m_desktop.reset();
         const Answer asked = awaitTask(observe(opener->canOpen(url)));
-        const Answer open = awaitTask(observe(opener->open(url, LaunchMode::ExternalApplication)));
+        const Answer open = awaitTask(observe(opener->open(url)));
         return asked.value && open.value && open.failure.isEmpty() &&
             QTest::qWaitFor([&] { return m_desktop.opened() == QList<QByteArray> {url.toUtf8()}; });
     };
