@@ -3,6 +3,7 @@
 #include "command_line.h"
 #include "desktop_app.h"
 #include "product.h"
+#include "window_start.h"
 
 #include "kit/toolkit.h"
 #include "platform/registration.h"
@@ -73,7 +74,12 @@ int runApplication(int &argc, char **argv)
                 return true;
             },
         .requestOverlayStyle = &requestDesktopOverlayStyle,
-        .mount = [&] { window = kit::mount(DesktopApp().configuration()); },
+        .mount =
+            [&] {
+                showPageColourUntilFirstFrame();
+                window = kit::mount(DesktopApp().configuration());
+                finishStartAfterFirstFrame(*window);
+            },
     });
     if (!started)
         return 0;
