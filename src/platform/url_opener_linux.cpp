@@ -126,6 +126,14 @@ bool launchDefaultHandler(const QString &url)
     return true;
 }
 
+// What the first press would otherwise wait for: GIO itself, the session bus, and GIO's index of
+// the application folders with the handler's desktop entry.
+void prepareFor(const QString &url)
+{
+    keepSessionBus(gio());
+    hasHandler(url);
+}
+
 } // namespace
 
 std::unique_ptr<UrlOpener> createDesktopUrlOpener(DesktopUrlOpenerLimits limits)
@@ -133,6 +141,7 @@ std::unique_ptr<UrlOpener> createDesktopUrlOpener(DesktopUrlOpenerLimits limits)
     BlockingUrlCalls calls;
     calls.canOpen = hasHandler;
     calls.open = launchDefaultHandler;
+    calls.prepare = prepareFor;
     return std::make_unique<BlockingUrlOpener>(std::move(calls), limits);
 }
 
