@@ -1,7 +1,8 @@
 # Sourced by the benchmarks: start_xvfb WORK starts an X server of our own and sets `display` and
 # `xvfb_pid`. Nothing else draws on it, no window manager, a plain black root. A random high
 # number, since other X servers on the machine sit on the low ones, and one holding a display's
-# abstract socket would take our clients.
+# abstract socket would take our clients. No reset when the last client leaves: a server resetting
+# between two runs refuses the next one's connection.
 start_xvfb() { # work-dir
     display=""
     xvfb_pid=""
@@ -10,7 +11,7 @@ start_xvfb() { # work-dir
         n=$((200 + RANDOM % 29800))
         [ -e "/tmp/.X$n-lock" ] && continue
         grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix && continue
-        Xvfb ":$n" -screen 0 1920x1080x24 -br -nolisten tcp 2>"$1/xvfb.log" &
+        Xvfb ":$n" -screen 0 1920x1080x24 -br -noreset -nolisten tcp 2>"$1/xvfb.log" &
         xvfb_pid=$!
         for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X$n" ] && break; kill -0 "$xvfb_pid" 2>/dev/null || break; sleep 0.05; done
         if [ -S "/tmp/.X11-unix/X$n" ] && kill -0 "$xvfb_pid" 2>/dev/null; then

@@ -90,7 +90,10 @@ void BlockingUrlOpener::prepare(QString url)
         } catch (...) {
             // The operations load what they need themselves, and report it if they cannot.
         }
-    }); // the thread stays, ready for the first call
+    });
+    // A second thread, started while the first one prepares: the can-open's thread may not be
+    // back to waiting when the open is asked for right after its answer.
+    workers().start([] {});
 }
 
 QCoro::Task<bool> BlockingUrlOpener::open(QString url, LaunchMode mode)

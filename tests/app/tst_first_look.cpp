@@ -49,8 +49,8 @@ private slots:
         m_xvfb.setProgram(QStringLiteral("Xvfb"));
         // A black root, as on a bare X server: what an undrawn window without a background shows.
         m_xvfb.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-            QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-br"), QStringLiteral("-nolisten"),
-            QStringLiteral("tcp")});
+            QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-br"), QStringLiteral("-noreset"),
+            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         m_xvfb.start();
         QVERIFY2(m_xvfb.waitForStarted(), "Xvfb is not installed");
         QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.canReadLine(), 20000);
