@@ -9,7 +9,7 @@ namespace platform {
 // What the system shows of a top-level window between its appearing and its first frame: the
 // given colour, instead of black (X11 without a compositor), white or whatever was behind it.
 //   X11: the native window's background pixel, which the X server paints as soon as it maps.
-//   Windows: the window is kept cloaked by the compositor (DWM) until firstFramePresented().
+//   Windows: a Qt Quick window is kept cloaked by the compositor (DWM) until firstFramePresented().
 //   Wayland and others: nothing to do; a Wayland surface shows nothing before its first buffer.
 
 // Gives every native window created from now on that colour, before it is shown. Call once,

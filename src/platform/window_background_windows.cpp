@@ -4,6 +4,7 @@
 
 #include "window_background.h"
 
+#include <QMetaObject>
 #include <QWindow>
 
 #include <windows.h>
@@ -20,12 +21,19 @@ void cloak(QWindow &window, BOOL on)
     DwmSetWindowAttribute(hwnd, DWMWA_CLOAK, &on, sizeof on); // fails harmlessly without DWM
 }
 
+// Only windows that report their frames (Qt Quick's) are cloaked: another window would never be
+// told to show itself.
+bool reportsFrames(const QWindow &window)
+{
+    return window.metaObject()->indexOfSignal("frameSwapped()") >= 0;
+}
+
 } // namespace
 
 void setNativeBackground(QWindow &window, const QColor &colour)
 {
     Q_UNUSED(colour); // the first frame is the first thing shown
-    if (window.handle())
+    if (window.handle() && reportsFrames(window))
         cloak(window, TRUE);
 }
 

@@ -45,14 +45,17 @@ uint32_t pixelOf(const QColor &colour)
 void setNativeBackground(QWindow &window, const QColor &colour)
 {
 #if QT_CONFIG(xcb)
+    // Only Qt's X11 plugin has X11 windows; others may still answer for an X11 connection
+    // (offscreen keeps one for its OpenGL), without one behind the window.
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window.handle())
+        return;
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !window.handle())
-        return; // another windowing system (Wayland, offscreen), or no native window yet
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
     const auto change = changeWindowAttributes();
-    if (!change)
+    if (!connection || !change)
         return;
     const uint32_t pixel = pixelOf(colour);
-    change(x11->connection(), xcb_window_t(window.winId()), XCB_CW_BACK_PIXEL, &pixel);
+    change(connection, xcb_window_t(window.winId()), XCB_CW_BACK_PIXEL, &pixel);
     // Qt flushes its connection when it maps the window.
 #else
     Q_UNUSED(window);
