@@ -12,6 +12,8 @@
 #include <QLibrary>
 #include <QUrl>
 
+#include <thread>
+
 // GIO names a struct member "signals", which Qt defines as a keyword.
 #pragma push_macro("signals")
 #undef signals
@@ -121,10 +123,28 @@ void reap(GPid pid, gint, gpointer)
     g_spawn_close_pid(pid);
 }
 
+// Waits for the handlers this process starts, so that none stays behind as a zombie: a GLib main
+// context of its own, iterated for the life of the process by one thread that sleeps until a
+// child exits (the UI thread's context is not iterated by GLib when Qt runs its own loop).
+GMainContext *reaper()
+{
+    static GMainContext *const context = [] {
+        GMainContext *c = g_main_context_new();
+        std::thread([c] {
+            for (;;)
+                g_main_context_iteration(c, true);
+        }).detach();
+        return c;
+    }();
+    return context;
+}
+
 void watchChild(GDesktopAppInfo *, GPid pid, gpointer)
 {
-    // GLib's worker thread waits for it as soon as it exits, whoever runs the default context.
-    g_child_watch_add(pid, reap, nullptr);
+    GSource *source = g_child_watch_source_new(pid);
+    g_source_set_callback(source, reinterpret_cast<GSourceFunc>(reinterpret_cast<void (*)()>(reap)), nullptr, nullptr);
+    g_source_attach(source, reaper());
+    g_source_unref(source);
 }
 
 // Starts the handler's desktop entry the way GLib's launch for addresses does (field codes
