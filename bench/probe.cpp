@@ -5,6 +5,10 @@
 //                   unlike the times above, hardly changed by other load on the machine
 //   peak_rss_kb     peak resident memory (VmHWM) right after that frame
 //   children        processes the program has started by then
+//   unframed_samples how many times the window's middle column was read between its mapping and
+//                   that frame (about once a millisecond), and of those:
+//   black_samples   how many were all black (#000000), and
+//   page_samples    how many were all the page colour (--page)
 //   settle_cpu_ms   CPU time (all threads, from schedstat) over the --settle seconds after that
 //                   frame: the end of the start (the toolkit's second frame and the like)
 //   idle_cpu_ms     CPU time over the --idle seconds that follow, with no input
@@ -207,30 +211,40 @@ public:
         return 0;
     }
 
-    // Whether the window's middle column shows the card on the page: at least `minWhite` pure
-    // white pixels, and the page colour in its top 8 rows.
-    bool showsCard(xcb_window_t w, int minWhite, uint32_t page)
+    // What the window's middle column shows: how many of its pixels are pure white (#FFFFFF),
+    // black (#000000) and the page colour, and whether its top 8 rows are the page colour.
+    struct Look {
+        int pixels = 0, white = 0, black = 0, page = 0;
+        bool pageOnTop = false;
+        // The card on the page: at least `minWhite` white pixels, and the page colour on top.
+        bool showsCard(int minWhite) const { return white >= minWhite && pageOnTop; }
+        bool allBlack() const { return pixels > 0 && black == pixels; }
+    };
+    Look look(xcb_window_t w, uint32_t pageColour)
     {
+        Look l;
         auto geometry = reply(xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, w), nullptr));
         if (!geometry || geometry->height < 8)
-            return false;
+            return l;
         auto image = reply(xcb_get_image_reply(m_c,
             xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, int16_t(geometry->width / 2), 0, 1, geometry->height, ~0u),
             nullptr));
         if (!image || image->depth < 24)
-            return false;
+            return l;
         const uint8_t *data = xcb_get_image_data(image.get());
         const int length = xcb_get_image_data_length(image.get());
-        int white = 0;
         int pageRows = 0;
         for (int i = 0; i + 3 < length; i += 4) { // 32 bits per pixel, BGRX
             const uint32_t rgb = uint32_t(data[i + 2]) << 16 | uint32_t(data[i + 1]) << 8 | data[i];
-            if (rgb == 0xFFFFFF)
-                ++white;
-            if (i < 8 * 4 && rgb == page)
+            ++l.pixels;
+            l.white += rgb == 0xFFFFFF;
+            l.black += rgb == 0;
+            l.page += rgb == pageColour;
+            if (i < 8 * 4 && rgb == pageColour)
                 ++pageRows;
         }
-        return white >= minWhite && pageRows == 8;
+        l.pageOnTop = pageRows == 8;
+        return l;
     }
 
     // The middle, in root coordinates, of the rows that hold the window's longest horizontal runs
@@ -355,11 +369,16 @@ int main(int argc, char *argv[])
     }
     const double mappedMs = nowMs() - start;
     double frameMs = -1;
+    int samples = 0, blackSamples = 0, pageSamples = 0; // what the window showed until its frame
     while (nowMs() < deadline) {
-        if (display.showsCard(window, minWhite, page)) {
+        const Display::Look look = display.look(window, page);
+        if (look.showsCard(minWhite)) {
             frameMs = nowMs() - start;
             break;
         }
+        ++samples;
+        blackSamples += look.allBlack();
+        pageSamples += look.pixels > 0 && look.page == look.pixels;
         if (exited(pid))
             die("the program exited before its first frame");
         usleep(1000);
@@ -382,8 +401,9 @@ int main(int argc, char *argv[])
     const int children = childCount(pid);
     const CpuSample atFrame = cpuSample(pid);
 
-    std::printf("first_frame_ms=%.1f mapped_ms=%.1f startup_cpu_ms=%.1f peak_rss_kb=%ld children=%d", frameMs, mappedMs,
-        atFrame.schedMs, peakKb, children);
+    std::printf("first_frame_ms=%.1f mapped_ms=%.1f startup_cpu_ms=%.1f peak_rss_kb=%ld children=%d "
+                "unframed_samples=%d black_samples=%d page_samples=%d",
+        frameMs, mappedMs, atFrame.schedMs, peakKb, children, samples, blackSamples, pageSamples);
     if (settleSeconds > 0) {
         usleep(useconds_t(settleSeconds * 1e6));
         std::printf(" settle_cpu_ms=%.2f", cpuSample(pid).schedMs - atFrame.schedMs);

@@ -12,7 +12,7 @@ if(PLENVIK_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
     set(_supp "${PROJECT_SOURCE_DIR}/tests/sanitizers")
     set(PLENVIK_SANITIZER_ENV
-        "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_string_checks=1"
+        "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:strict_string_checks=1:suppressions=${_supp}/asan.supp"
         "LSAN_OPTIONS=suppressions=${_supp}/lsan.supp:print_suppressions=0"
         "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=${_supp}/ubsan.supp")
 endif()

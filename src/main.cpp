@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 #include "app/desktop_app.h"
 #include "app/url_opener_setup.h"
+#include "app/window_start.h"
 #include "kit/toolkit.h"
 #include "platform/single_instance.h"
 #include "product_config.h"
@@ -29,10 +30,12 @@ int main(int argc, char *argv[])
 
     const kit::AppConfig config = plenvik::DesktopApp().configuration();
     kit::applyConfiguration(config); // names, icon, locale, fonts, theme
+    plenvik::showPageColourUntilFirstFrame();
     const auto window = kit::createHomeView(config);
     if (window->status() != QQuickView::Ready)
         return 1; // Qt has said why
     kit::showCentred(*window);
+    plenvik::finishStartAfterFirstFrame(*window);
 
     // Later starts are answered from here on.
     QObject::connect(&instance, &platform::SingleInstance::activationRequested, window.get(),

@@ -3,9 +3,9 @@
 #include <QCoroSignal>
 #include <QFutureWatcher>
 #include <QPromise>
+#include <QThreadPool>
 
 #include <exception>
-#include <thread>
 
 namespace platform {
 
@@ -13,26 +13,40 @@ namespace {
 
 using Call = std::function<bool(const QString &)>;
 
-// Starts the call on a thread of its own, which keeps its own copy of it: an opener destroyed
-// meanwhile does not pull it away from under the thread.
+// Threads that wait for calls, started once and kept: a press hands its call to a thread that is
+// ready instead of starting one. Waiting threads take no CPU time and wake up for nothing. A call
+// that hangs keeps its thread, and the next call gets another. Never destroyed: at exit, a hung
+// call must not hold the application up.
+QThreadPool &workers()
+{
+    static QThreadPool *const pool = [] {
+        auto *p = new QThreadPool;
+        p->setExpiryTimeout(-1);
+        p->setMaxThreadCount(64); // hung calls, each on a thread of its own, before calls queue up
+        return p;
+    }();
+    return *pool;
+}
+
+// Starts the call on a worker, which keeps its own copy of it: an opener destroyed meanwhile
+// does not pull it away from under the thread.
 QFuture<bool> startOnWorker(Call call, QString url)
 {
     auto promise = std::make_shared<QPromise<bool>>();
     QFuture<bool> future = promise->future();
     promise->start();
-    try {
-        std::thread([call = std::move(call), url = std::move(url), promise] {
-            try {
-                promise->addResult(call(url));
-            } catch (const std::exception &error) {
-                promise->setException(std::make_exception_ptr(UrlOpenerError(error.what())));
-            } catch (...) {
-                promise->setException(std::make_exception_ptr(UrlOpenerError("the system call failed")));
-            }
-            promise->finish();
-        }).detach();
-    } catch (const std::system_error &error) {
-        promise->setException(std::make_exception_ptr(UrlOpenerError(error.what())));
+    const auto work = [call = std::move(call), url = std::move(url), promise] {
+        try {
+            promise->addResult(call(url));
+        } catch (const std::exception &error) {
+            promise->setException(std::make_exception_ptr(UrlOpenerError(error.what())));
+        } catch (...) {
+            promise->setException(std::make_exception_ptr(UrlOpenerError("the system call failed")));
+        }
+        promise->finish();
+    };
+    if (!workers().tryStart(work)) { // no thread to be had (the system refused one)
+        promise->setException(std::make_exception_ptr(UrlOpenerError("no thread for the system call")));
         promise->finish();
     }
     return future;
@@ -65,6 +79,21 @@ BlockingUrlOpener::BlockingUrlOpener(BlockingUrlCalls calls, DesktopUrlOpenerLim
 QCoro::Task<bool> BlockingUrlOpener::canOpen(QString url)
 {
     return run(m_calls.canOpen, std::move(url), m_limits.canOpen, "can-open");
+}
+
+void BlockingUrlOpener::prepare(QString url)
+{
+    workers().start([prepare = m_calls.prepare, url = std::move(url)] {
+        try {
+            if (prepare)
+                prepare(url);
+        } catch (...) {
+            // The operations load what they need themselves, and report it if they cannot.
+        }
+    });
+    // A second thread, started while the first one prepares: the can-open's thread may not be
+    // back to waiting when the open is asked for right after its answer.
+    workers().start([] {});
 }
 
 QCoro::Task<bool> BlockingUrlOpener::open(QString url)

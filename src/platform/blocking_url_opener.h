@@ -7,17 +7,19 @@
 namespace platform {
 
 // System calls that answer only by blocking the calling thread (the Windows shell's; on Linux,
-// GIO's, each waited for on a main context of its own). They run on a worker thread each, so the
-// UI thread never waits for them.
+// GIO's, each waited for on a main context of its own). They run on worker threads, so the UI
+// thread never waits for them.
 struct BlockingUrlCalls {
     std::function<bool(const QString &url)> canOpen;
     std::function<bool(const QString &url)> open;
+    std::function<void(const QString &url)> prepare; // optional: loads what the others need
 };
 
-// A URL opener over blocking calls. Each operation runs its call on a new thread and delivers
-// the answer back on the thread that asked. A call that throws, or that does not return within
-// its limit, ends the operation with UrlOpenerError; a call past its limit is left to finish
-// on its own thread, and its answer is dropped.
+// A URL opener over blocking calls. Each operation hands its call to a worker thread that is
+// already waiting (one is started by prepare(), and each stays once started; a new one only
+// when all are busy) and delivers the answer back on the thread that asked. A call that throws,
+// or that does not return within its limit, ends the operation with UrlOpenerError; a call past
+// its limit is left to finish on its thread, and its answer is dropped.
 class BlockingUrlOpener final : public UrlOpener
 {
 public:
@@ -25,6 +27,7 @@ public:
 
     QCoro::Task<bool> canOpen(QString url) override;
     QCoro::Task<bool> open(QString url) override;
+    void prepare(QString url) override;
 
 private:
     BlockingUrlCalls m_calls;

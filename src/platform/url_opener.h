@@ -27,6 +27,11 @@ public:
     // Opens the address in the application the user has chosen for its scheme (the browser).
     virtual QCoro::Task<bool> open(QString url) = 0;
 
+    // Loads, away from the calling thread, what operations on this address will need (libraries,
+    // a connection to the session), so that the first press is as quick as the next ones.
+    // Returns at once; whatever fails here is tried again by the operations themselves.
+    virtual void prepare(QString url) { Q_UNUSED(url); }
+
     // The process-wide opener, set once at start-up; null until then.
     static UrlOpener *instance();
     static void setInstance(std::unique_ptr<UrlOpener> opener);

@@ -8,14 +8,17 @@
 #include "blocking_url_opener.h"
 #include "url_opener.h"
 
+#include <QFile>
 #include <QLibrary>
 #include <QUrl>
 
 #include <mutex>
+#include <thread>
 
 // GIO names a struct member "signals", which Qt defines as a keyword.
 #pragma push_macro("signals")
 #undef signals
+#include <gio/gdesktopappinfo.h>
 #include <gio/gio.h>
 #pragma pop_macro("signals")
 
@@ -34,6 +37,9 @@ struct Gio {
     decltype(&g_bus_get_sync) busGetSync = nullptr;
     decltype(&g_dbus_connection_set_exit_on_close) setExitOnClose = nullptr;
     decltype(&g_dbus_connection_is_closed) isClosed = nullptr;
+    decltype(&g_desktop_app_info_get_type) desktopAppInfoType = nullptr;
+    decltype(&g_type_check_instance_is_a) instanceIsA = nullptr;
+    decltype(&g_desktop_app_info_launch_uris_as_manager_with_fds) launchDesktopEntry = nullptr;
 };
 
 Gio loadGio()
@@ -54,6 +60,9 @@ Gio loadGio()
     resolve(gio.busGetSync, "g_bus_get_sync");
     resolve(gio.setExitOnClose, "g_dbus_connection_set_exit_on_close");
     resolve(gio.isClosed, "g_dbus_connection_is_closed");
+    resolve(gio.desktopAppInfoType, "g_desktop_app_info_get_type");
+    resolve(gio.instanceIsA, "g_type_check_instance_is_a");
+    resolve(gio.launchDesktopEntry, "g_desktop_app_info_launch_uris_as_manager_with_fds");
     return gio;
 }
 
@@ -111,6 +120,71 @@ void launchFinished(GObject *, GAsyncResult *result, gpointer data)
     launch->finished = true;
 }
 
+// Inside a Flatpak or Snap sandbox (or where asked to), GLib hands addresses to the OpenURI
+// portal; its launch for addresses does that by itself.
+bool usesPortal()
+{
+    return QFile::exists(QStringLiteral("/.flatpak-info")) || qEnvironmentVariableIsSet("SNAP") ||
+        qgetenv("GTK_USE_PORTAL") == "1";
+}
+
+void reap(GPid pid, gint, gpointer)
+{
+    g_spawn_close_pid(pid);
+}
+
+// Waits for the handlers this process starts, so that none stays behind as a zombie: a GLib main
+// context of its own, iterated for the life of the process by one thread that sleeps until a
+// child exits (the UI thread's context is not iterated by GLib when Qt runs its own loop).
+GMainContext *reaper()
+{
+    static GMainContext *const context = [] {
+        GMainContext *c = g_main_context_new();
+        std::thread([c] {
+            for (;;)
+                g_main_context_iteration(c, true);
+        }).detach();
+        return c;
+    }();
+    return context;
+}
+
+void watchChild(GDesktopAppInfo *, GPid pid, gpointer)
+{
+    GSource *source = g_child_watch_source_new(pid);
+    g_source_set_callback(source, reinterpret_cast<GSourceFunc>(reinterpret_cast<void (*)()>(reap)), nullptr, nullptr);
+    g_source_attach(source, reaper());
+    g_source_unref(source);
+}
+
+// Starts the handler's desktop entry the way GLib's launch for addresses does (field codes
+// expanded by GIO, no shell, through gio-launch-desktop, D-Bus activation where the entry asks for
+// it, the launch announced on the session bus), but as our own child: GLib then starts it with
+// posix_spawn, where its usual double fork would copy this whole process twice, and each copy's
+// memory would be torn down again, before the handler starts. The descriptors this process keeps
+// are opened close-on-exec by Qt, GLib, libxcb and Mesa alike. False: not a desktop entry.
+bool launchDesktopEntry(const Gio &api, const QString &url)
+{
+    const QByteArray scheme = QUrl(url).scheme().toUtf8();
+    GAppInfo *handler = api.defaultForUriScheme(scheme.constData());
+    if (!handler)
+        throw UrlOpenerError("cannot open " + url.toStdString() + ": no application handles " + scheme.toStdString());
+    const auto release = qScopeGuard([&] { api.objectUnref(handler); });
+    if (!api.instanceIsA(reinterpret_cast<GTypeInstance *>(handler), api.desktopAppInfoType()))
+        return false;
+    QByteArray address = url.toUtf8();
+    GList uris {address.data(), nullptr, nullptr};
+    GError *error = nullptr;
+    const auto flags = GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_LEAVE_DESCRIPTORS_OPEN);
+    if (!api.launchDesktopEntry(reinterpret_cast<GDesktopAppInfo *>(handler), &uris, nullptr, flags, nullptr, nullptr,
+            watchChild, nullptr, -1, -1, -1, &error)) {
+        const QString why = QStringLiteral("cannot open %1: %2").arg(url, QString::fromUtf8(error->message));
+        g_error_free(error);
+        throw UrlOpenerError(why.toStdString());
+    }
+    return true;
+}
+
 // Starts the default handler with the address as its one argument (GIO expands the desktop
 // entry's field code itself; no shell is involved), or hands the address to the OpenURI portal
 // inside a sandbox. Finishes once the handler has started or the portal has taken the address,
@@ -121,6 +195,8 @@ bool launchDefaultHandler(const QString &url)
         return false; // a path or a bare word would be run as a document or a program
     const Gio &api = gio();
     keepSessionBus(api);
+    if (!usesPortal() && launchDesktopEntry(api, url))
+        return true;
     GMainContext *context = g_main_context_new();
     g_main_context_push_thread_default(context);
     Launch launch;
@@ -137,6 +213,14 @@ bool launchDefaultHandler(const QString &url)
     return true;
 }
 
+// What the first press would otherwise wait for: GIO itself, the session bus, and GIO's index of
+// the application folders with the handler's desktop entry.
+void prepareFor(const QString &url)
+{
+    keepSessionBus(gio());
+    hasHandler(url);
+}
+
 } // namespace
 
 std::unique_ptr<UrlOpener> createDesktopUrlOpener(DesktopUrlOpenerLimits limits)
@@ -144,6 +228,7 @@ std::unique_ptr<UrlOpener> createDesktopUrlOpener(DesktopUrlOpenerLimits limits)
     BlockingUrlCalls calls;
     calls.canOpen = hasHandler;
     calls.open = launchDefaultHandler;
+    calls.prepare = prepareFor;
     return std::make_unique<BlockingUrlOpener>(std::move(calls), limits);
 }
 

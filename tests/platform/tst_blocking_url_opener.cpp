@@ -1,6 +1,7 @@
 #include "platform/blocking_url_opener.h"
 #include "support/await_task.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
@@ -216,6 +217,70 @@ private slots:
             answers.append(awaitTask(std::move(task)));
         QCOMPARE(answers, (QList<bool> {false, true, false, false}));
         QVERIFY2(most.load() > 1, "the operations ran one after another");
+    }
+
+    // Preparing loads, away from the asking thread, what the first call would wait for; if that
+    // fails, the calls still run and load it themselves.
+    void prepareRunsAwayFromTheCallerAndAnyOutcomeLeavesTheCallsWorking_data()
+    {
+        QTest::addColumn<bool>("prepareThrows");
+        QTest::newRow("preparation succeeds") << false;
+        QTest::newRow("preparation throws") << true;
+    }
+    void prepareRunsAwayFromTheCallerAndAnyOutcomeLeavesTheCallsWorking()
+    {
+        QFETCH(bool, prepareThrows);
+        std::atomic<Qt::HANDLE> preparedOn = nullptr;
+        QString prepared;
+        BlockingUrlCalls calls = both([](const QString &) { return true; });
+        calls.prepare = [&](const QString &url) {
+            prepared = url;
+            preparedOn = QThread::currentThreadId();
+            if (prepareThrows)
+                throw std::runtime_error("no session bus");
+        };
+        BlockingUrlOpener opener(calls, {});
+
+        opener.prepare(address);
+
+        QTRY_VERIFY(preparedOn.load() != nullptr);
+        QVERIFY2(preparedOn.load() != QThread::currentThreadId(), "the preparation blocked the UI thread");
+        QCOMPARE(prepared, address);
+        QVERIFY(awaitTask(opener.canOpen(address)));
+        QVERIFY(awaitTask(opener.open(address)));
+    }
+
+    // Once prepared, a press hands its call to a thread that is already waiting: no thread is
+    // started on the way from the press to the shell.
+    void aPreparedOpenerStartsNoThreadForACall_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("canOpen") << QStringLiteral("canOpen");
+        QTest::newRow("open") << QStringLiteral("open");
+    }
+    void aPreparedOpenerStartsNoThreadForACall()
+    {
+        QFETCH(QString, which);
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        if (!tasks.exists())
+            QSKIP("counts threads through /proc");
+        const auto threads = [&tasks] { return tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+        std::atomic<bool> prepared = false;
+        std::atomic<qsizetype> threadsDuringCall = 0;
+        BlockingUrlCalls calls = both([&](const QString &) {
+            threadsDuringCall = threads();
+            return true;
+        });
+        calls.prepare = [&](const QString &) { prepared = true; };
+        BlockingUrlOpener opener(calls, {});
+        opener.prepare(address);
+        QTRY_VERIFY(prepared.load());
+        QTest::qWait(20); // the preparing thread goes back to waiting
+
+        const qsizetype before = threads();
+        QVERIFY(awaitTask(operation(opener, which, address)));
+
+        QCOMPARE(threadsDuringCall.load(), before);
     }
 
     // Only URLs for another application reach the shell; a path would be run or opened as a file.

@@ -159,6 +159,7 @@ private slots:
     void canOpenThenOpen_data();
     void canOpenThenOpen();
     void theSessionBusGoingAway();
+    void anEndedHandlerLeavesNoZombie();
     void cleanup() { m_desktop.reset(); }
 
 private:
@@ -355,6 +356,18 @@ void TestGioUrlOpener::theSessionBusGoingAway()
     restarted.stop();
     QTest::qWait(500);
     QVERIFY2(press(), "a press after the restarted bus went away");
+}
+
+// The handler is started as this process's child; once it has ended, it is waited for, whichever
+// event loop runs (nobody iterates GLib's default context under Qt's own).
+void TestGioUrlOpener::anEndedHandlerLeavesNoZombie()
+{
+    auto opener = createDesktopUrlOpener();
+    QVERIFY(awaitTask(opener->open(QStringLiteral("https://plenvik.example/ended"))));
+    QTRY_VERIFY(m_desktop.browserPid() > 0);
+    const pid_t pid = m_desktop.browserPid();
+    // A zombie keeps its entry in /proc until its parent waits for it.
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(QStringLiteral("/proc/%1").arg(pid)), 10000);
 }
 
 int main(int argc, char *argv[])
