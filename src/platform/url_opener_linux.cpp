@@ -92,14 +92,52 @@ bool hasHandler(const QString &url)
 // the bus's business, not a reason for this process to exit; a bus that went away (restarted, or
 // not there yet) is connected to again at the next press, since GIO would go on handing out the
 // closed connection while it is kept.
+// The session bus and what GLib does on it for a launch (the connection's "closed" notice, the
+// flush after announcing a launch) are handed to the main context that was the thread's default
+// when they started, and each holds the connection until it has run there. The worker threads'
+// own contexts (Qt gives each thread one) are never run, so in one of those the connection would
+// never be let go of, and after the bus restarts GLib would hand out the closed one for good.
+// Everything on the bus therefore happens in a context of its own, run before each use; one
+// caller at a time.
+class SessionBusScope
+{
+public:
+    SessionBusScope() : m_lock(mutex())
+    {
+        g_main_context_push_thread_default(context());
+        while (g_main_context_iteration(context(), false)) { }
+    }
+    ~SessionBusScope() { g_main_context_pop_thread_default(context()); }
+    SessionBusScope(const SessionBusScope &) = delete;
+    SessionBusScope &operator=(const SessionBusScope &) = delete;
+
+    static void drain()
+    {
+        while (g_main_context_iteration(context(), false)) { }
+    }
+
+private:
+    static std::mutex &mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static GMainContext *context()
+    {
+        static GMainContext *const c = g_main_context_new();
+        return c;
+    }
+    std::lock_guard<std::mutex> m_lock;
+};
+
+// Called inside a SessionBusScope.
 void keepSessionBus(const Gio &api)
 {
-    static std::mutex mutex;
     static GDBusConnection *bus = nullptr;
-    const std::lock_guard lock(mutex);
     if (bus && api.isClosed(bus)) {
         api.objectUnref(bus);
         bus = nullptr;
+        SessionBusScope::drain(); // its "closed" notice, now that nothing else holds it
     }
     if (!bus) {
         bus = api.busGetSync(G_BUS_TYPE_SESSION, nullptr, nullptr);
@@ -194,9 +232,12 @@ bool launchDefaultHandler(const QString &url)
     if (!isExternalUrl(url))
         return false; // a path or a bare word would be run as a document or a program
     const Gio &api = gio();
-    keepSessionBus(api);
-    if (!usesPortal() && launchDesktopEntry(api, url))
-        return true;
+    {
+        const SessionBusScope scope;
+        keepSessionBus(api);
+        if (!usesPortal() && launchDesktopEntry(api, url))
+            return true;
+    }
     GMainContext *context = g_main_context_new();
     g_main_context_push_thread_default(context);
     Launch launch;
@@ -217,7 +258,10 @@ bool launchDefaultHandler(const QString &url)
 // the application folders with the handler's desktop entry.
 void prepareFor(const QString &url)
 {
-    keepSessionBus(gio());
+    {
+        const SessionBusScope scope;
+        keepSessionBus(gio());
+    }
     hasHandler(url);
 }
 
