@@ -56,8 +56,16 @@ public:
 
     // The first seed takes effect at once; a later change blends over animationDuration().
     void setSeedColor(const QColor &seed);
-    // faceWeights: the weights the text family has faces for; a wanted weight takes the nearest.
-    void setFonts(const QString &text, const QList<int> &faceWeights, const QString &icons);
+    // One loaded face of the text family: the family name loading it gave, and its weight.
+    struct TextFace {
+        QString family;
+        int weight = 400;
+    };
+    // faces: the text family's loaded faces; a wanted weight takes the nearest. Each face is
+    // asked for by the family name it loaded as: Windows names every face but the regular one
+    // by a family of its own ("Plenvik Sora ExtraBold"), and asking the shared name for a weight
+    // there can give a neighbouring face. icons: every glyph font's family, first preferred.
+    void setFonts(const QString &text, const QList<TextFace> &faces, const QStringList &icons);
     void setAnimationDuration(int ms);
 
     QColor seedColor() const { return m_seed; }
@@ -74,7 +82,8 @@ public:
     QColor scrim() const { return color(m_shown.scrim); }
 
     QString fontFamily() const { return m_fontFamily; }
-    QString iconFontFamily() const { return m_iconFontFamily; }
+    QString iconFontFamily() const { return m_iconFontFamilies.value(0); }
+    QStringList iconFontFamilies() const { return m_iconFontFamilies; }
     QFont headlineSmall() const { return font(24, 400); }
     QFont titleLarge() const { return font(22, 400); }
     QFont bodyLarge() const { return font(16, 400); }
@@ -83,6 +92,9 @@ public:
     // A weight the family can render: the nearest face's, ties going to the heavier face so that
     // emphasis survives (500 becomes 600 in a family without a Medium face).
     int faceWeight(int wanted) const;
+    // The text font at a size and weight, in the face that has the weight (see faceWeight). For
+    // QML text that does not use one of the roles above.
+    Q_INVOKABLE QFont font(int pixelSize, int weight) const;
     int animationDuration() const { return m_animation.duration(); }
 
 signals:
@@ -92,13 +104,13 @@ signals:
 private:
     Theme();
     static QColor color(Argb argb) { return QColor::fromRgba(argb); }
-    QFont font(int pixelSize, int weight) const;
 
     QColor m_seed;
     ColorScheme m_from, m_to, m_shown;
     QVariantAnimation m_animation;
-    QString m_fontFamily, m_iconFontFamily;
-    QList<int> m_faceWeights;
+    QString m_fontFamily;
+    QStringList m_iconFontFamilies;
+    QList<TextFace> m_faces;
 };
 
 // Each role's channels moved from `from` towards `to` by t (0..1).

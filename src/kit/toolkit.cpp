@@ -13,6 +13,7 @@ namespace {
 
 constexpr QSize preferredWindowSize {1280, 720};
 
+// The family a font file loads as, or an empty string (with a warning) where it does not load.
 QString loadFont(const QString &file)
 {
     const int id = QFontDatabase::addApplicationFont(file);
@@ -22,6 +23,13 @@ QString loadFont(const QString &file)
         return {};
     }
     return families.first();
+}
+
+// A face of the text family loads as the family itself, or, on Windows, as the family followed by
+// its style ("Plenvik Sora ExtraBold"). Under any other name the theme's text would not be in it.
+bool isFaceOf(const QString &loaded, const QString &family)
+{
+    return loaded == family || loaded.startsWith(family + u' ');
 }
 
 // Our controls take their colours from the theme only; the palette is set as well so that
@@ -67,18 +75,25 @@ void applyConfiguration(const AppConfig &config)
     // The one supported locale; no translations are installed, so toolkit texts stay as written.
     QLocale::setDefault(config.locale);
 
-    QList<int> weights;
+    QList<Theme::TextFace> faces;
     for (const FontFace &face : config.fontFaces) {
-        loadFont(face.file);
-        weights.append(face.weight);
+        const QString loaded = loadFont(face.file);
+        if (loaded.isEmpty())
+            continue;
+        if (!isFaceOf(loaded, config.fontFamily))
+            qWarning("kit: the font %s loads as the family \"%s\", not as a face of \"%s\"", qPrintable(face.file),
+                qPrintable(loaded), qPrintable(config.fontFamily));
+        faces.append({loaded, face.weight});
     }
-    QString iconFamily;
-    for (const QString &file : config.iconFonts)
-        iconFamily = loadFont(file);
+    QStringList iconFamilies;
+    for (const QString &file : config.iconFonts) {
+        if (const QString loaded = loadFont(file); !loaded.isEmpty())
+            iconFamilies.append(loaded);
+    }
 
     Theme *theme = Theme::instance();
     theme->setAnimationDuration(config.themeAnimationMs);
-    theme->setFonts(config.fontFamily, weights, iconFamily);
+    theme->setFonts(config.fontFamily, faces, iconFamilies);
     theme->setSeedColor(config.seedColor);
 
     // Plain Text items use the application font, so it carries the family too.
