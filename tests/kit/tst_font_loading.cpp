@@ -1,5 +1,5 @@
-#include "theme.h"
-#include "toolkit.h"
+#include "kit/theme.h"
+#include "kit/toolkit.h"
 
 #include <QFontInfo>
 #include <QRegularExpression>

@@ -250,11 +250,11 @@ window_*) # LINUX_APP [LINUX_LICENSE_INDEX WINDOWS_LICENSE_INDEX]
     dpi=${step#window_} linux_app=$1
     scale=$(/usr/bin/python3 -c "import sys; print(int(sys.argv[1]) / 96)" "$dpi")
     reference="$work/linux-$dpi" targets="$work/targets-$dpi"
+    stop_app # its window would cover the reference's
     QT_SCALE_FACTOR=$scale QT_QPA_PLATFORM=xcb QSG_RENDER_LOOP=basic "$here/render_reference.sh" "$linux_app" "$reference" ||
         fail "the Linux reference rendering at $scale failed"
     /usr/bin/python3 "$here/screens.py" targets "$reference/home.png" >"$targets" ||
         fail "no controls found in the Linux rendering at $scale"
-    stop_app
     set_dpi "$dpi"
     trap 'stop_app; set_dpi 96' EXIT
     start_app
