@@ -158,7 +158,9 @@ def home_parts(image):
     card = image.box(CARD)
     if not card:
         return {}
-    badge = image.box(BADGE, card)
+    # In the card's upper half: at fractional scales a few antialiased pixels further down
+    # (the outlined button's edge) can have the badge's colour too.
+    badge = image.box(BADGE, (card[0], card[1], card[2], (card[1] + card[3]) // 2))
     below_badge = (card[0], badge[3] + 1, card[2], card[3]) if badge else card
     button = image.box(BRAND, below_badge, tolerance=6)
     parts = {"card": card, "badge": badge, "open": button}
