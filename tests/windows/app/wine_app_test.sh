@@ -53,8 +53,13 @@ start_app() { # starts the installed application; records its pid and window
     ids=$(window_of "$(cat "$work/app.pid")") || { cat "$work/app.log" >&2; fail "no window titled Plenvik appeared"; }
     [ "$(wc -w <<<"$ids")" -eq 1 ] || fail "expected one window titled Plenvik, found: $ids"
     echo "$ids" >"$work/window"
-    xdotool windowsize --sync "$ids" 1280 720
-    xdotool windowmove --sync "$ids" 0 0
+    # A scaled window can still be settling when it shows and then keep its first size.
+    for _ in $(seq 10); do
+        xdotool windowsize "$ids" 1280 720
+        xdotool windowmove "$ids" 0 0
+        sleep 1
+        [ "$(xdotool getwindowgeometry "$ids" | sed -n 's/^ *Geometry: //p')" = 1280x720 ] && break
+    done
     sleep 2 # the resized frame
 }
 
