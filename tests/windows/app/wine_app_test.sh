@@ -264,21 +264,24 @@ window_*) # LINUX_APP [LINUX_LICENSE_INDEX WINDOWS_LICENSE_INDEX]
     trap 'stop_app; set_dpi 96' EXIT
     start_app
     screenshot "$work/home-$dpi.png"
-    /usr/bin/python3 "$here/screens.py" compare-home "$reference/home.png" "$work/home-$dpi.png" || fail "the home screen at $dpi DPI"
+    # Each screen is compared even where one before it differs.
+    failed=""
+    /usr/bin/python3 "$here/screens.py" compare-home "$reference/home.png" "$work/home-$dpi.png" || failed+=" home screen"
     if [ $# -ge 3 ]; then
         rows() { /usr/bin/python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))))' "$1"; }
         click_at about
         sleep 2
         screenshot "$work/about-$dpi.png"
         /usr/bin/python3 "$here/screens.py" compare-about "$reference/about.png" "$work/about-$dpi.png" ||
-            fail "the about dialog at $dpi DPI"
+            failed+=" about dialog"
         /usr/bin/python3 "$here/screens.py" about-targets "$work/about-$dpi.png" >>"$targets"
         click_at licenses
         sleep 2
         screenshot "$work/licenses-$dpi.png"
         /usr/bin/python3 "$here/screens.py" compare-licenses "$reference/licenses.png" "$work/licenses-$dpi.png" \
-            "$(rows "$2")" "$(rows "$3")" || fail "the licence page at $dpi DPI"
+            "$(rows "$2")" "$(rows "$3")" || failed+=" licence page"
     fi
+    [ -z "$failed" ] || fail "at $dpi DPI, these differ from the Linux build's:$failed"
     ;;
 uninstall)
     if [ -f "$work/app.pid" ]; then
