@@ -182,15 +182,22 @@ def targets(path):
         print(name, *centre(parts[name]))
 
 
+def dialog_inside(dialog):
+    """The dialog without its rounded corners (whose radius grows with the scale), where its text is."""
+    side = (dialog[3] - dialog[1]) // 9
+    return dialog[0] + side, dialog[1] + 8, dialog[2] - side, dialog[3] - 8
+
+
 def dialog_actions(image):
     dialog = image.box(DIALOG)
     if not dialog:
         return None, []
-    lines = text_lines(image, (dialog[0] + 8, dialog[1] + 8, dialog[2] - 8, dialog[3] - 8), DIALOG)
+    inside = dialog_inside(dialog)
+    lines = text_lines(image, inside, DIALOG)
     if not lines:
         return dialog, []
     top, bottom, _, _ = lines[-1]
-    _, cols = image.ink((dialog[0] + 8, top, dialog[2] - 8, bottom), DIALOG)
+    _, cols = image.ink((inside[0], top, inside[2], bottom), DIALOG)
     words = bands(cols, gap=12)  # the action row: one cluster per button label
     return dialog, [((a + b) // 2, (top + bottom) // 2) for a, b in words]
 
@@ -233,8 +240,8 @@ def compare_about(linux_path, windows_path):
     db, _ = dialog_actions(windows)
     same_box("about dialog", da, db)
     if da and db:
-        same_text("about dialog text", text_lines(linux, (da[0] + 8, da[1] + 8, da[2] - 8, da[3] - 8), DIALOG),
-                  text_lines(windows, (db[0] + 8, db[1] + 8, db[2] - 8, db[3] - 8), DIALOG), (linux, windows, DIALOG))
+        same_text("about dialog text", text_lines(linux, dialog_inside(da), DIALOG),
+                  text_lines(windows, dialog_inside(db), DIALOG), (linux, windows, DIALOG))
 
 
 def thumb(image):
