@@ -26,7 +26,7 @@ LIST_PAGE = (250, 248, 255)
 THUMB = (192, 190, 198)
 PLACE = 4      # pixels
 WIDTH = 0.06   # share of a text's width
-SHAPE = 0.12   # share of a text line's ink that may lie more than a pixel off the other's
+SHAPE = 0.08   # share of a text line's ink that may lie more than a pixel off the other's
 failures = []
 
 
