@@ -12,7 +12,7 @@ Places may differ by a few pixels and text widths by a few percent: fonts raster
 text line must also have the same glyph shapes: its ink mask, scaled onto the Linux line's box,
 may lie off the Linux line's ink (and the other way round) by a pixel, and beyond that only by
 SHAPE of its ink. Another face of about the same width (a serif) does not; a neighbouring weight of
-the same face, scaled onto the box, mostly does (ink amounts differ too much between rasterisers
+the same face, scaled onto the box, mostly passes (ink amounts differ too much between rasterisers
 to judge weight by).
 """
 import subprocess
