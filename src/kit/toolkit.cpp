@@ -2,6 +2,8 @@
 
 #include "theme.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QPalette>
@@ -13,9 +15,25 @@ namespace {
 
 constexpr QSize preferredWindowSize {1280, 720};
 
-// The family a font file loads as, or an empty string (with a warning) where it does not load.
-QString loadFont(const QString &file)
+// Where the Windows bundle carries a font as a file ("fonts" next to the executable), that copy is
+// loaded instead of the embedded one: Qt registers a file with GDI as a private font that GDI
+// enumerates, but embedded data as a memory font it describes itself, and under Wine the text of
+// a memory font falls back to another family at some sizes once the display is scaled.
+QString preferredFontFile(const QString &file)
 {
+#ifdef Q_OS_WIN
+    const QString installed =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/") + QFileInfo(file).fileName();
+    if (QFileInfo::exists(installed))
+        return installed;
+#endif
+    return file;
+}
+
+// The family a font file loads as, or an empty string (with a warning) where it does not load.
+QString loadFont(const QString &resource)
+{
+    const QString file = preferredFontFile(resource);
     const int id = QFontDatabase::addApplicationFont(file);
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (id < 0 || families.isEmpty()) {
