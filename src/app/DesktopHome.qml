@@ -71,8 +71,8 @@ Rectangle {
                     objectName: "heading"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: Product.name
-                    font.pixelSize: 28
-                    font.weight: 800
+                    // The theme's font names the face with the weight (see Theme::font).
+                    font: Theme.font(28, 800)
                     color: Product.headingColor
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
@@ -84,7 +84,7 @@ Rectangle {
                     objectName: "description"
                     width: parent.width
                     text: Product.description
-                    font.pixelSize: 14
+                    font: Theme.font(14, 400)
                     color: Product.mutedTextColor
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
@@ -121,7 +121,7 @@ Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: Product.platformAddress
                     textFormat: Text.PlainText
-                    font.pixelSize: 13
+                    font: Theme.font(13, 400)
                     color: Product.mutedTextColor
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text

@@ -11,7 +11,7 @@ namespace kit {
 
 // One font file and the weight it is used for.
 struct FontFace {
-    QString file; // a resource path
+    QString file; // a resource path (on Windows, a file of that name in the bundle's "fonts" folder comes first)
     int weight = 400;
 };
 

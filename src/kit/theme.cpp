@@ -2,6 +2,7 @@
 
 #include <QQmlEngine>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -31,19 +32,21 @@ void Theme::setSeedColor(const QColor &seed)
     emit schemeChanged();
 }
 
-void Theme::setFonts(const QString &text, const QList<int> &faceWeights, const QString &icons)
+void Theme::setFonts(const QString &text, const QList<TextFace> &faces, const QStringList &icons)
 {
     m_fontFamily = text;
-    m_faceWeights = faceWeights;
-    m_iconFontFamily = icons;
+    m_faces = faces;
+    m_iconFontFamilies = icons;
     emit typographyChanged();
 }
 
 QFont Theme::font(int pixelSize, int weight) const
 {
-    QFont f(m_fontFamily);
+    const int used = faceWeight(weight);
+    const auto face = std::find_if(m_faces.begin(), m_faces.end(), [&](const TextFace &f) { return f.weight == used; });
+    QFont f(face == m_faces.end() ? m_fontFamily : face->family);
     f.setPixelSize(pixelSize);
-    f.setWeight(QFont::Weight(faceWeight(weight)));
+    f.setWeight(QFont::Weight(used));
     return f;
 }
 
@@ -51,7 +54,8 @@ int Theme::faceWeight(int wanted) const
 {
     int best = wanted;
     int bestDistance = INT_MAX;
-    for (int w : m_faceWeights) {
+    for (const TextFace &face : m_faces) {
+        const int w = face.weight;
         const int distance = std::abs(w - wanted);
         if (distance < bestDistance || (distance == bestDistance && w > best)) {
             best = w;

@@ -54,8 +54,16 @@ public:
 
     // The scheme is generated from the seed (light tonal spot).
     void setSeedColor(const QColor &seed);
-    // faceWeights: the weights the text family has faces for; a wanted weight takes the nearest.
-    void setFonts(const QString &text, const QList<int> &faceWeights, const QString &icons);
+    // One loaded face of the text family: the family name loading it gave, and its weight.
+    struct TextFace {
+        QString family;
+        int weight = 400;
+    };
+    // faces: the text family's loaded faces; a wanted weight takes the nearest. Each face is
+    // asked for by the family name it loaded as: Windows names every face but the regular one
+    // by a family of its own ("Plenvik Sora ExtraBold"), and asking the shared name for a weight
+    // there can give a neighbouring face. icons: every glyph font's family, first preferred.
+    void setFonts(const QString &text, const QList<TextFace> &faces, const QStringList &icons);
 
     QColor seedColor() const { return m_seed; }
     const ColorScheme &scheme() const { return m_scheme; }
@@ -71,7 +79,8 @@ public:
     QColor scrim() const { return color(m_scheme.scrim); }
 
     QString fontFamily() const { return m_fontFamily; }
-    QString iconFontFamily() const { return m_iconFontFamily; }
+    QString iconFontFamily() const { return m_iconFontFamilies.value(0); }
+    QStringList iconFontFamilies() const { return m_iconFontFamilies; }
     QFont headlineSmall() const { return font(24, 400); }
     QFont titleLarge() const { return font(22, 400); }
     QFont bodyLarge() const { return font(16, 400); }
@@ -80,6 +89,9 @@ public:
     // A weight the family can render: the nearest face's, ties going to the heavier face so that
     // emphasis survives (500 becomes 600 in a family without a Medium face).
     int faceWeight(int wanted) const;
+    // The text font at a size and weight, in the face that has the weight (see faceWeight). For
+    // QML text that does not use one of the roles above.
+    Q_INVOKABLE QFont font(int pixelSize, int weight) const;
 
 signals:
     void schemeChanged();
@@ -88,12 +100,12 @@ signals:
 private:
     Theme();
     static QColor color(Argb argb) { return QColor::fromRgba(argb); }
-    QFont font(int pixelSize, int weight) const;
 
     QColor m_seed;
     ColorScheme m_scheme;
-    QString m_fontFamily, m_iconFontFamily;
-    QList<int> m_faceWeights;
+    QString m_fontFamily;
+    QStringList m_iconFontFamilies;
+    QList<TextFace> m_faces;
 };
 
 } // namespace kit

@@ -2,6 +2,8 @@
 
 #include "theme.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
@@ -14,8 +16,25 @@ namespace {
 
 constexpr QSize preferredWindowSize {1280, 720};
 
-QString loadFont(const QString &file)
+// Where the Windows bundle carries a font as a file ("fonts" next to the executable), that copy is
+// loaded instead of the embedded one: Qt registers a file with GDI as a private font that GDI
+// enumerates, but embedded data as a memory font it describes itself, and under Wine the text of
+// a memory font falls back to another family at some sizes once the display is scaled.
+QString preferredFontFile(const QString &file)
 {
+#ifdef Q_OS_WIN
+    const QString installed =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/") + QFileInfo(file).fileName();
+    if (QFileInfo::exists(installed))
+        return installed;
+#endif
+    return file;
+}
+
+// The family a font file loads as, or an empty string (with a warning) where it does not load.
+QString loadFont(const QString &resource)
+{
+    const QString file = preferredFontFile(resource);
     const int id = QFontDatabase::addApplicationFont(file);
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
     if (id < 0 || families.isEmpty()) {
@@ -23,6 +42,13 @@ QString loadFont(const QString &file)
         return {};
     }
     return families.first();
+}
+
+// A face of the text family loads as the family itself, or, on Windows, as the family followed by
+// its style ("Plenvik Sora ExtraBold"). Under any other name the theme's text would not be in it.
+bool isFaceOf(const QString &loaded, const QString &family)
+{
+    return loaded == family || loaded.startsWith(family + u' ');
 }
 
 // Our controls take their colours from the theme only; the palette is set as well so that
@@ -63,17 +89,24 @@ void applyConfiguration(const AppConfig &config)
     // The one supported locale; no translations are installed, so toolkit texts stay as written.
     QLocale::setDefault(config.locale);
 
-    QList<int> weights;
+    QList<Theme::TextFace> faces;
     for (const FontFace &face : config.fontFaces) {
-        loadFont(face.file);
-        weights.append(face.weight);
+        const QString loaded = loadFont(face.file);
+        if (loaded.isEmpty())
+            continue;
+        if (!isFaceOf(loaded, config.fontFamily))
+            qWarning("kit: the font %s loads as the family \"%s\", not as a face of \"%s\"", qPrintable(face.file),
+                qPrintable(loaded), qPrintable(config.fontFamily));
+        faces.append({loaded, face.weight});
     }
-    QString iconFamily;
-    for (const QString &file : config.iconFonts)
-        iconFamily = loadFont(file);
+    QStringList iconFamilies;
+    for (const QString &file : config.iconFonts) {
+        if (const QString loaded = loadFont(file); !loaded.isEmpty())
+            iconFamilies.append(loaded);
+    }
 
     Theme *theme = Theme::instance();
-    theme->setFonts(config.fontFamily, weights, iconFamily);
+    theme->setFonts(config.fontFamily, faces, iconFamilies);
     theme->setSeedColor(config.seedColor);
 
     // Plain Text items use the application font, so it carries the family too.

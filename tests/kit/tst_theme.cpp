@@ -35,9 +35,19 @@ void TestTheme::faceWeight()
     QFETCH(QList<int>, faces);
     QFETCH(int, wanted);
     QFETCH(int, used);
+    // Each face under a family name of its own, as Windows names them.
+    const auto familyOf = [](int weight) { return QStringLiteral("Sora %1").arg(weight); };
+    QList<Theme::TextFace> loaded;
+    for (int weight : faces)
+        loaded.append({familyOf(weight), weight});
     Theme *theme = Theme::instance();
-    theme->setFonts(QStringLiteral("Sora"), faces, QString());
+    theme->setFonts(QStringLiteral("Sora"), loaded, {});
     QCOMPARE(theme->faceWeight(wanted), used);
+    // The font for the weight names the face that has it, or the family where no face is known.
+    const QFont font = theme->font(14, wanted);
+    QCOMPARE(font.family(), faces.isEmpty() ? QStringLiteral("Sora") : familyOf(used));
+    QCOMPARE(font.weight(), used);
+    QCOMPARE(font.pixelSize(), 14);
 }
 
 void TestTheme::theSeedGivesItsSchemeAtOnce_data()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Renders the Linux build's home screen, about dialog and licence page at 1280x720 on the current
-# display, as the reference the Windows build is compared with.
+# display, as the reference the Windows build is compared with (at QT_SCALE_FACTOR, if set).
 #   render_reference.sh PLENVIK OUTDIR
 set -euo pipefail
 app=$1 out=$2
@@ -23,10 +23,18 @@ shot() { # file; the pointer out of the way first, so nothing shows a hover
     sleep 1
     import -silent -window "$window" "$1"
 }
-shot "$out/home.png"
-read -r x y < <(/usr/bin/python3 "$here/screens.py" targets "$out/home.png" | sed -n 's/^about //p')
+# A busy machine may take a few seconds for the first frame at the new size (a scaled one more).
+shot_until() { # file screens.py-command: shoots until the command finds its targets, for up to 20 s
+    for _ in $(seq 20); do
+        shot "$1"
+        /usr/bin/python3 "$here/screens.py" "$2" "$1" >"$1.targets" 2>/dev/null && return 0
+    done
+    return 1
+}
+shot_until "$out/home.png" targets || { echo "no home screen" >&2; exit 1; }
+read -r x y < <(sed -n 's/^about //p' "$out/home.png.targets")
 xdotool mousemove --sync --window "$window" "$x" "$y" click 1
-shot "$out/about.png"
-read -r x y < <(/usr/bin/python3 "$here/screens.py" about-targets "$out/about.png" | sed -n 's/^licenses //p')
+shot_until "$out/about.png" about-targets || { echo "no about dialog" >&2; exit 1; }
+read -r x y < <(sed -n 's/^licenses //p' "$out/about.png.targets")
 xdotool mousemove --sync --window "$window" "$x" "$y" click 1
 shot "$out/licenses.png"

@@ -8,7 +8,12 @@ the Windows build's screens with the Linux build's rendering of the same screens
   screens.py compare-licenses LINUX.png WINDOWS.png LINUX_ROWS WINDOWS_ROWS
 
 Places may differ by a few pixels and text widths by a few percent: fonts rasterise differently
-(FreeType here, DirectWrite on Windows). Colours of flat areas must match exactly.
+(FreeType here, GDI or DirectWrite on Windows). Colours of flat areas must match exactly. Each
+text line must also have the same glyph shapes: its ink mask, scaled onto the Linux line's box,
+may lie off the Linux line's ink (and the other way round) by a pixel, and beyond that only by
+SHAPE of its ink. Another face of about the same width (a serif) does not; a neighbouring weight of
+the same face, scaled onto the box, mostly passes (ink amounts differ too much between rasterisers
+to judge weight by).
 """
 import subprocess
 import sys
@@ -23,6 +28,7 @@ LIST_PAGE = (250, 248, 255)
 THUMB = (192, 190, 198)
 PLACE = 4      # pixels
 WIDTH = 0.06   # share of a text's width
+SHAPE = 0.08   # share of a text line's ink that may lie more than a pixel off the other's
 failures = []
 
 
@@ -104,9 +110,44 @@ def text_lines(image, area, background):
     return lines
 
 
-def same_text(name, a, b):
+def ink_mask(image, line, background, threshold=60):
+    """The line's pixels that differ from BACKGROUND by more than THRESHOLD, row by row."""
+    top, bottom, left, right = line
+    return [[sum(abs(p - q) for p, q in zip(image.at(x, y), background)) > threshold for x in range(left, right + 1)]
+            for y in range(top, bottom + 1)]
+
+
+def shape_difference(a, b):
+    """How much of the two masks' ink lies more than a pixel off the other's, as a share of all
+    their ink; B is first scaled onto A's size (nearest pixel), so that a line a few percent wider
+    or a pixel taller still lines up glyph by glyph."""
+    h, w = len(a), len(a[0])
+    hb, wb = len(b), len(b[0])
+    b = [[b[y * hb // h][x * wb // w] for x in range(w)] for y in range(h)]
+
+    def near(mask, y, x):
+        return any(mask[j][i] for j in range(max(0, y - 1), min(h, y + 2)) for i in range(max(0, x - 1), min(w, x + 2)))
+
+    ink = off = 0
+    for y in range(h):
+        for x in range(w):
+            for mine, other in ((a, b), (b, a)):
+                if mine[y][x]:
+                    ink += 1
+                    off += not near(other, y, x)
+    return off / ink if ink else 0
+
+
+def same_text(name, a, b, shapes=None):
+    """SHAPES: (Linux image, Windows image, background) to compare the lines' glyph shapes too."""
     check(len(a) == len(b), f"{name}: {len(a)} text lines on Linux, {len(b)} on Windows ({a} / {b})")
     for i, (la, lb) in enumerate(zip(a, b)):
+        if shapes:
+            linux, windows, background = shapes
+            difference = shape_difference(ink_mask(linux, la, background), ink_mask(windows, lb, background))
+            print(f"{name} line {i + 1}: shape difference {difference:.3f}", file=sys.stderr)
+            check(difference <= SHAPE, f"{name} line {i + 1}: another face on Windows "
+                  f"({difference:.0%} of the ink off the Linux rendering's, at most {SHAPE:.0%})")
         middle_a, middle_b = (la[0] + la[1]) / 2, (lb[0] + lb[1]) / 2
         check(abs(middle_a - middle_b) <= PLACE, f"{name} line {i + 1}: at y {middle_a} on Linux, {middle_b} on Windows")
         wa, wb = la[3] - la[2], lb[3] - lb[2]
@@ -119,7 +160,9 @@ def home_parts(image):
     card = image.box(CARD)
     if not card:
         return {}
-    badge = image.box(BADGE, card)
+    # In the card's upper half: at fractional scales a few antialiased pixels further down
+    # (the outlined button's edge) can have the badge's colour too.
+    badge = image.box(BADGE, (card[0], card[1], card[2], (card[1] + card[3]) // 2))
     below_badge = (card[0], badge[3] + 1, card[2], card[3]) if badge else card
     button = image.box(BRAND, below_badge, tolerance=6)
     parts = {"card": card, "badge": badge, "open": button}
@@ -141,15 +184,22 @@ def targets(path):
         print(name, *centre(parts[name]))
 
 
+def dialog_inside(dialog):
+    """The dialog without its rounded corners (whose radius grows with the scale), where its text is."""
+    side = (dialog[3] - dialog[1]) // 9
+    return dialog[0] + side, dialog[1] + 8, dialog[2] - side, dialog[3] - 8
+
+
 def dialog_actions(image):
     dialog = image.box(DIALOG)
     if not dialog:
         return None, []
-    lines = text_lines(image, (dialog[0] + 8, dialog[1] + 8, dialog[2] - 8, dialog[3] - 8), DIALOG)
+    inside = dialog_inside(dialog)
+    lines = text_lines(image, inside, DIALOG)
     if not lines:
         return dialog, []
     top, bottom, _, _ = lines[-1]
-    _, cols = image.ink((dialog[0] + 8, top, dialog[2] - 8, bottom), DIALOG)
+    _, cols = image.ink((inside[0], top, inside[2], bottom), DIALOG)
     words = bands(cols, gap=12)  # the action row: one cluster per button label
     return dialog, [((a + b) // 2, (top + bottom) // 2) for a, b in words]
 
@@ -181,9 +231,9 @@ def compare_home(linux_path, windows_path):
             return (text_lines(image, inner, CARD), text_lines(image, after, CARD),
                     text_lines(image, (button[0] + 20, button[1] + 4, button[2] - 20, button[3] - 4), BRAND),
                     text_lines(image, (about[0] + 20, about[1] + 4, about[2] - 20, about[3] - 4), CARD))
-        for name, la, lb in zip(("heading and description", "address", "open label", "about label"),
-                                texts(linux, a), texts(windows, b)):
-            same_text(name, la, lb)
+        for name, la, lb, background in zip(("heading and description", "address", "open label", "about label"),
+                                            texts(linux, a), texts(windows, b), (CARD, CARD, BRAND, CARD)):
+            same_text(name, la, lb, (linux, windows, background))
 
 
 def compare_about(linux_path, windows_path):
@@ -192,8 +242,8 @@ def compare_about(linux_path, windows_path):
     db, _ = dialog_actions(windows)
     same_box("about dialog", da, db)
     if da and db:
-        same_text("about dialog text", text_lines(linux, (da[0] + 8, da[1] + 8, da[2] - 8, da[3] - 8), DIALOG),
-                  text_lines(windows, (db[0] + 8, db[1] + 8, db[2] - 8, db[3] - 8), DIALOG))
+        same_text("about dialog text", text_lines(linux, dialog_inside(da), DIALOG),
+                  text_lines(windows, dialog_inside(db), DIALOG), (linux, windows, DIALOG))
 
 
 def thumb(image):
@@ -207,7 +257,8 @@ def compare_licenses(linux_path, windows_path, linux_rows, windows_rows):
     check(windows.at(30, 200) == LIST_PAGE, f"licence page background: {windows.at(30, 200)}")
     # The rows both lists begin with (Plenvik, then Qt Core, GUI, ...) are in the same places.
     area = (8, 60, windows.width // 2, windows.height // 3)
-    same_text("first licence rows", text_lines(linux, area, LIST_PAGE), text_lines(windows, area, LIST_PAGE))
+    same_text("first licence rows", text_lines(linux, area, LIST_PAGE), text_lines(windows, area, LIST_PAGE),
+              (linux, windows, LIST_PAGE))
     # The thumb shows what share of the list is visible: the Windows list is longer by its rows.
     ta, tb = thumb(linux), thumb(windows)
     check(ta is not None and tb is not None, f"scroll bar thumb: Linux {ta}, Windows {tb}")

@@ -54,8 +54,13 @@ start_app() { # starts the installed application; records its pid and window
     ids=$(window_of "$(cat "$work/app.pid")") || { cat "$work/app.log" >&2; fail "no window titled Plenvik appeared"; }
     [ "$(wc -w <<<"$ids")" -eq 1 ] || fail "expected one window titled Plenvik, found: $ids"
     echo "$ids" >"$work/window"
-    xdotool windowsize --sync "$ids" 1280 720
-    xdotool windowmove --sync "$ids" 0 0
+    # A scaled window can still be settling when it shows and then keep its first size.
+    for _ in $(seq 10); do
+        xdotool windowsize "$ids" 1280 720
+        xdotool windowmove "$ids" 0 0
+        sleep 1
+        [ "$(xdotool getwindowgeometry "$ids" | sed -n 's/^ *Geometry: //p')" = 1280x720 ] && break
+    done
     sleep 2 # the resized frame
 }
 
@@ -72,7 +77,7 @@ app_alive() {
 # Positions come from the Linux build's rendering at the same size (setup writes them).
 click_at() { # name [repeat]
     local x y
-    read -r x y < <(sed -n "s/^$1 //p" "$work/targets")
+    read -r x y < <(sed -n "s/^$1 //p" "${targets:-$work/targets}")
     [ -n "$x" ] || fail "no position for $1"
     xdotool mousemove --sync --window "$(cat "$work/window")" "$x" "$y" click --repeat "${2:-1}" --delay 80 1
 }
@@ -83,6 +88,23 @@ wait_for_openings() { # count seconds
         sleep 0.1
     done
     return 1
+}
+
+stop_app() {
+    [ -f "$work/app.pid" ] || return 0
+    "$wine" taskkill /f /im plenvik.exe >/dev/null 2>&1 || true
+    "$wineserver" -w
+    rm -f "$work/app.pid"
+}
+
+# The system DPI, as the display settings set it (both keys; fonts and windows read either),
+# taking effect with a fresh wineserver.
+set_dpi() { # dots per inch
+    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    "$wine" reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
+        /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w
 }
 
 # Other drivers source this file for the settings and functions above: . wine_app_test.sh functions WORKDIR
@@ -212,6 +234,43 @@ unassociated)
     sleep 4
     [ ! -e "$opened" ] || fail "something was opened: $(opened "$work")"
     app_alive || fail "the application went away after a press without an association"
+    ;;
+window_*) # LINUX_APP [LINUX_LICENSE_INDEX WINDOWS_LICENSE_INDEX]
+    # The home screen at another display scaling (window_120: 125 %, window_144: 150 %) against
+    # the Linux build at the same scale; with the licence indexes, the about dialog and the
+    # licence page too. Moving a window between screens of different scales (per-monitor DPI,
+    # WM_DPICHANGED) cannot be tried under Wine, which has one DPI for all screens: that stays
+    # to be seen on Windows.
+    dpi=${step#window_} linux_app=$1
+    scale=$(/usr/bin/python3 -c "import sys; print(int(sys.argv[1]) / 96)" "$dpi")
+    reference="$work/linux-$dpi" targets="$work/targets-$dpi"
+    stop_app # its window would cover the reference's
+    QT_SCALE_FACTOR=$scale QT_QPA_PLATFORM=xcb QSG_RENDER_LOOP=basic "$here/render_reference.sh" "$linux_app" "$reference" ||
+        fail "the Linux reference rendering at $scale failed"
+    /usr/bin/python3 "$here/screens.py" targets "$reference/home.png" >"$targets" ||
+        fail "no controls found in the Linux rendering at $scale"
+    set_dpi "$dpi"
+    trap 'stop_app; set_dpi 96' EXIT
+    start_app
+    screenshot "$work/home-$dpi.png"
+    # Each screen is compared even where one before it differs.
+    failed=""
+    /usr/bin/python3 "$here/screens.py" compare-home "$reference/home.png" "$work/home-$dpi.png" || failed+=" home screen"
+    if [ $# -ge 3 ]; then
+        rows() { /usr/bin/python3 -c 'import json, sys; print(len(json.load(open(sys.argv[1]))))' "$1"; }
+        click_at about
+        sleep 2
+        screenshot "$work/about-$dpi.png"
+        /usr/bin/python3 "$here/screens.py" compare-about "$reference/about.png" "$work/about-$dpi.png" ||
+            failed+=" about dialog"
+        /usr/bin/python3 "$here/screens.py" about-targets "$work/about-$dpi.png" >>"$targets"
+        click_at licenses
+        sleep 2
+        screenshot "$work/licenses-$dpi.png"
+        /usr/bin/python3 "$here/screens.py" compare-licenses "$reference/licenses.png" "$work/licenses-$dpi.png" \
+            "$(rows "$2")" "$(rows "$3")" || failed+=" licence page"
+    fi
+    [ -z "$failed" ] || fail "at $dpi DPI, these differ from the Linux build's:$failed"
     ;;
 uninstall)
     if [ -f "$work/app.pid" ]; then
