@@ -61,7 +61,7 @@ function(plenvik_check_legal_line LINE OUT)
 endfunction()
 
 # A reverse-DNS application id: at least two labels of letters, digits and '_', none starting with
-# a digit, as the desktop entry specification asks; 255 characters at most. The same characters
+# a digit, as freedesktop.org's desktop entry rules ask; 255 characters at most. The same characters
 # are safe in file, socket and pipe names.
 function(plenvik_check_app_id ID OUT)
     set(${OUT} "" PARENT_SCOPE)
