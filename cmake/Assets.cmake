@@ -43,6 +43,20 @@ if(NOT EXISTS "${PLENVIK_ICON_SVG_DIR}/package.json"
     endif()
 endif()
 
+# The icon font is made with fontTools (Debian: python3-fonttools) under Debian's own Python: a
+# python3 found earlier on PATH need not have the module.
+find_program(PLENVIK_FONTTOOLS_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH
+    DOC "A Python 3 with fontTools, which makes the icon font (Debian: python3-fonttools)")
+if(PLENVIK_FONTTOOLS_PYTHON)
+    execute_process(COMMAND "${PLENVIK_FONTTOOLS_PYTHON}" -c "import fontTools.subset, fontTools.svgLib"
+        RESULT_VARIABLE _fonttools_result OUTPUT_QUIET ERROR_QUIET)
+endif()
+if(NOT PLENVIK_FONTTOOLS_PYTHON OR NOT _fonttools_result EQUAL 0)
+    message(FATAL_ERROR "fontTools is needed to make the icon font. Install Debian's python3-fonttools "
+        "(scripts/setup does) or set PLENVIK_FONTTOOLS_PYTHON to a Python 3 that has it.")
+endif()
+set(PLENVIK_ICON_FONT_FAMILY "${PLENVIK_PRODUCT_NAME} Icons")
+
 plenvik_add_host_tool(set_font_weight "${PROJECT_SOURCE_DIR}/tools/set_font_weight.cpp")
 
 # Adds the rules that write the embedded Sora faces (family PLENVIK_FONT_FAMILY); call it where they are embedded, since
@@ -63,4 +77,25 @@ function(plenvik_add_font_faces OUT)
         list(APPEND files "${out}")
     endforeach()
     set(${OUT} "${files}" PARENT_SCOPE)
+endfunction()
+
+# Adds the rule that writes the icon font (family PLENVIK_ICON_FONT_FAMILY): the Material Icons
+# named, each reached by its ligature as in the full font; NAME=FILE.svg takes that icon's outline
+# from a Material SVG. Sets OUT to its path.
+function(plenvik_add_icon_font OUT)
+    set(out "${CMAKE_BINARY_DIR}/assets/fonts/icons.ttf")
+    set(artwork "")
+    foreach(icon IN LISTS ARGN)
+        if(icon MATCHES "=(.+)$")
+            list(APPEND artwork "${CMAKE_MATCH_1}")
+        endif()
+    endforeach()
+    add_custom_command(OUTPUT "${out}"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/assets/fonts"
+        COMMAND "${PLENVIK_FONTTOOLS_PYTHON}" "${PROJECT_SOURCE_DIR}/tools/make_icon_font.py"
+            "${PLENVIK_MATERIAL_ICONS_FONT}" "${out}" "${PLENVIK_ICON_FONT_FAMILY}" ${ARGN}
+        DEPENDS "${PROJECT_SOURCE_DIR}/tools/make_icon_font.py" "${PLENVIK_MATERIAL_ICONS_FONT}" ${artwork}
+        COMMENT "The icon font, as ${PLENVIK_ICON_FONT_FAMILY}"
+        VERBATIM)
+    set(${OUT} "${out}" PARENT_SCOPE)
 endfunction()

@@ -55,12 +55,11 @@ Rectangle {
                     border.color: Product.cardBorderColor
                     Accessible.ignored: true
 
-                    SvgIcon {
+                    Glyph {
                         objectName: "badgeGlyph"
                         anchors.centerIn: parent
-                        width: 50
-                        height: 50
-                        source: "qrc:/plenvik/icons/school.svg"
+                        name: "school"
+                        size: 50
                         color: Product.brandColor
                     }
                 }

@@ -30,7 +30,7 @@ kit::AppConfig DesktopApp::configuration() const
                 {QStringLiteral(":/plenvik/fonts/Sora-SemiBold.otf"), 600},
                 {QStringLiteral(":/plenvik/fonts/Sora-ExtraBold.otf"), 800},
             },
-        .iconFonts = {QStringLiteral(":/plenvik/fonts/MaterialIcons-Regular.ttf")},
+        .iconFonts = {QStringLiteral(":/plenvik/fonts/icons.ttf")},
         .minimumSize = {360, 480}, // the home card's narrow layout
         .locale = QLocale(QLocale::English, QLocale::UnitedStates),
         .home = QUrl(QStringLiteral("qrc:/qt/qml/Plenvik/App/DesktopHome.qml")),

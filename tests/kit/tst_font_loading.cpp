@@ -12,12 +12,12 @@ namespace {
 const QString regular = QStringLiteral(":/plenvik/fonts/Sora-Regular.otf");
 const QString semiBold = QStringLiteral(":/plenvik/fonts/Sora-SemiBold.otf");
 const QString extraBold = QStringLiteral(":/plenvik/fonts/Sora-ExtraBold.otf");
-const QString icons = QStringLiteral(":/plenvik/fonts/MaterialIcons-Regular.ttf");
+const QString icons = QStringLiteral(":/plenvik/fonts/icons.ttf");
 
 } // namespace
 
 // What applying a configuration does with its font files: the embedded Sora faces (family
-// "Plenvik Sora") and the Material Icons font, from the application's resources.
+// "Plenvik Sora") and the icon font (family "Plenvik Icons"), from the application's resources.
 class TestFontLoading : public QObject
 {
     Q_OBJECT
@@ -74,8 +74,8 @@ void TestFontLoading::everyIconFontIsKept()
     config.iconFonts = {icons, extraBold};
     kit::applyConfiguration(config);
     QCOMPARE(Theme::instance()->iconFontFamilies(),
-        QStringList({QStringLiteral("Material Icons"), QStringLiteral("Plenvik Sora")}));
-    QCOMPARE(Theme::instance()->iconFontFamily(), QStringLiteral("Material Icons"));
+        QStringList({QStringLiteral("Plenvik Icons"), QStringLiteral("Plenvik Sora")}));
+    QCOMPARE(Theme::instance()->iconFontFamily(), QStringLiteral("Plenvik Icons"));
 }
 
 QTEST_MAIN(TestFontLoading)

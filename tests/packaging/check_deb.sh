@@ -27,7 +27,7 @@ deb=${debs[0]}
 depends=$(dpkg-deb -f "$deb" Depends)
 for package in qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick \
     qml6-module-qtquick-templates qml6-module-qtquick-window libglib2.0-0 \
-    libqt6core6 libqt6gui6 libqt6qml6 libqt6quick6 libqt6svg6; do
+    libqt6core6 libqt6gui6 libqt6qml6 libqt6quick6; do
     [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
 

@@ -278,7 +278,7 @@ TestCase {
         const names = entries.map(e => e.component)
         compare(names[0], Expected.productName + " " + Expected.version, "the application itself comes first")
         // Every Qt library the application loads is listed too (tst_licensed_libraries).
-        for (const wanted of [/^Qt Core /, /^Qt Quick /, /^Qt Quick Templates 2 /, /^Qt SVG /,
+        for (const wanted of [/^Qt Core /, /^Qt Quick /, /^Qt Quick Templates 2 /,
                               /^QCoro /, /^material-color-utilities /, /^Sora/, /^Material Icons font$/, /^Material Design icons/])
             verify(names.some(n => wanted.test(n)), wanted + " is listed: " + names)
         for (let i = 0; i < entries.length; ++i) {
@@ -347,6 +347,31 @@ TestCase {
         }
         for (let i = 0; i < 3; ++i)
             keyClick(Qt.Key_Escape)
+    }
+
+    function icons(item, found) {
+        if (item.font !== undefined && item.text !== undefined && item.font.family === Theme.iconFontFamily)
+            found.push(item)
+        for (let i = 0; i < item.children.length; ++i)
+            icons(item.children[i], found)
+        return found
+    }
+
+    // The licence page's icons (the back arrow, each row's chevron) come from the icon font, each
+    // one icon an em wide: a name the font has no ligature for would be spelled out in it.
+    function test_licencePageIconsAreGlyphsOfTheIconFont() {
+        const home = createHome()
+        const page = openLicenses(home)
+        const list = part(page, "licenseList")
+        tryVerify(() => list.itemAtIndex(0) !== null)
+        const found = icons(page.contentItem, [])
+        for (const name of ["arrow_back", "chevron_right"])
+            verify(found.some(t => t.text === name), name + " is shown")
+        for (const t of found) {
+            compare(t.fontInfo.family, "Plenvik Icons", t.text)
+            compare(t.contentWidth, t.font.pixelSize, t.text)
+        }
+        keyClick(Qt.Key_Escape)
     }
 
     function test_goesBack_data() {

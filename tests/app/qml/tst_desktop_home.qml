@@ -156,8 +156,10 @@ TestCase {
         verify(texts.length >= 7, "text items found: " + texts.length)
         for (const t of texts) {
             if (t.font.family === Theme.iconFontFamily) {
-                verify(["open_in_new", "info_outline"].indexOf(t.text) >= 0, "glyph " + t.text)
-                compare(t.fontInfo.family, "Material Icons")
+                verify(["school", "open_in_new", "info_outline"].indexOf(t.text) >= 0, "glyph " + t.text)
+                compare(t.fontInfo.family, "Plenvik Icons")
+                // One icon an em wide: a name the font has no ligature for would be spelled out.
+                compare(t.contentWidth, t.font.pixelSize, "glyph " + t.text)
                 continue
             }
             compare(t.fontInfo.family, "Plenvik Sora", t.text)

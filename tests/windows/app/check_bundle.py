@@ -29,7 +29,6 @@ COMPONENTS = [
     (r"(qt6qmlworkerscript\.dll|qml/qtqml/workerscript/workerscriptplugin\.dll)", "Qt QML WorkerScript "),
     (r"(qt6quick\.dll|qml/qtquick/qtquick2plugin\.dll)", "Qt Quick "),
     (r"(qt6quicktemplates2\.dll|qml/qtquick/templates/qtquicktemplates2plugin\.dll)", "Qt Quick Templates 2 "),
-    (r"qt6svg\.dll", "Qt SVG "),
     (r"(libgcc_s_seh-1|libstdc\+\+-6|libssp-0)\.dll", "GCC runtime libraries "),
     (r"libwinpthread-1\.dll", "MinGW-w64 winpthreads"),
 ]
