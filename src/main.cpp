@@ -29,13 +29,13 @@ int main(int argc, char *argv[])
     plenvik::setUpUrlOpener();
 
     const kit::AppConfig config = plenvik::DesktopApp().configuration();
-    kit::applyConfiguration(config); // names, icon, locale, fonts, theme
+    kit::applyConfiguration(config); // names, locale, fonts, theme
     plenvik::showPageColourUntilFirstFrame();
     const auto window = kit::createHomeView(config);
     if (window->status() != QQuickView::Ready)
         return 1; // Qt has said why
     kit::showCentred(*window);
-    plenvik::finishStartAfterFirstFrame(*window);
+    plenvik::finishStartAfterFirstFrame(*window, config); // the icon, the opener's preparation
 
     // Later starts are answered from here on.
     QObject::connect(&instance, &platform::SingleInstance::activationRequested, window.get(),

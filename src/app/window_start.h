@@ -2,6 +2,10 @@
 
 class QQuickWindow;
 
+namespace kit {
+struct AppConfig;
+}
+
 namespace plenvik {
 
 // The window's start around its first frame.
@@ -10,8 +14,9 @@ namespace plenvik {
 void showPageColourUntilFirstFrame();
 
 // Right after the window is shown: once its first frame is on the screen, the window is revealed
-// where the system hides it until then, and the URL opener loads what the first press needs,
-// away from the UI thread, so that neither the first frame nor the press waits for it.
-void finishStartAfterFirstFrame(QQuickWindow &window);
+// where the system hides it until then, it gets the application's icon, and the URL opener loads
+// what the first press needs, away from the UI thread, so that neither the first frame nor the
+// press waits for any of it.
+void finishStartAfterFirstFrame(QQuickWindow &window, const kit::AppConfig &config);
 
 } // namespace plenvik

@@ -7,6 +7,8 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPalette>
 #include <QScreen>
 
@@ -82,10 +84,6 @@ void applyConfiguration(const AppConfig &config)
 {
     QGuiApplication::setApplicationDisplayName(config.title);
     QGuiApplication::setDesktopFileName(config.desktopFileName);
-    QIcon icon;
-    for (const QString &file : config.windowIcons)
-        icon.addFile(file);
-    QGuiApplication::setWindowIcon(icon);
     // The one supported locale; no translations are installed, so toolkit texts stay as written.
     QLocale::setDefault(config.locale);
 
@@ -112,6 +110,24 @@ void applyConfiguration(const AppConfig &config)
     // Plain Text items use the application font, so it carries the family too.
     QGuiApplication::setFont(theme->bodyMedium());
     QGuiApplication::setPalette(paletteFrom(*theme));
+}
+
+void applyWindowIcon(const AppConfig &config)
+{
+    QIcon icon;
+    for (const QString &file : config.windowIcons) {
+        // Read in the format its name gives: a reader left to guess loads every image plugin
+        // there is to ask each one.
+        QImageReader reader(file, QFileInfo(file).suffix().toLatin1());
+        reader.setDecideFormatFromContent(false);
+        const QImage image = reader.read();
+        if (image.isNull()) {
+            qWarning("kit: the window icon %s could not be read: %s", qPrintable(file), qPrintable(reader.errorString()));
+            continue;
+        }
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    QGuiApplication::setWindowIcon(icon);
 }
 
 void prepareEngine(QQmlEngine &engine)

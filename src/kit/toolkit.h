@@ -9,9 +9,13 @@
 
 namespace kit {
 
-// The application's names and icon, locale, fonts, palette and theme from the configuration; no
-// window. Call once, once the application exists.
+// The application's names, locale, fonts, palette and theme from the configuration; no window.
+// Call once, once the application exists.
 void applyConfiguration(const AppConfig &config);
+
+// The application's icon, for every window; those already shown take it too. Nothing in a window
+// shows it, so it can wait until the first frame is on the screen.
+void applyWindowIcon(const AppConfig &config);
 
 // Lets an engine find the embedded QML modules (Qt 6.5 and later do this by themselves).
 void prepareEngine(QQmlEngine &engine);

@@ -1,5 +1,6 @@
 #include "app/desktop_app.h"
 #include "app/url_opener_setup.h"
+#include "app/window_start.h"
 
 #include "kit/theme.h"
 #include "kit/toolkit.h"
@@ -96,7 +97,7 @@ void TestAppShell::configurationIsAppliedWhateverTheSystemLanguage()
     const kit::Theme *theme = kit::Theme::instance();
     QCOMPARE(theme->seedColor(), QColor::fromRgba(expected::brandColor));
     QCOMPARE(theme->primary(), QColor(0x4A, 0x5C, 0x92));
-    QCOMPARE(theme->iconFontFamily(), QStringLiteral("Material Icons"));
+    QCOMPARE(theme->iconFontFamily(), QStringLiteral("Plenvik Icons"));
 }
 
 void TestAppShell::theHomeWindowIsTitledCentredAndShowsTheHomeScreen()
@@ -123,12 +124,17 @@ void TestAppShell::theHomeWindowIsTitledCentredAndShowsTheHomeScreen()
     QCOMPARE(QColor(frame.pixel(inCard.toPoint())), QColor::fromRgba(expected::cardColor));
 }
 
-// Window managers and taskbars pick the size they need; each one is the badge with its glyph.
+// The icon comes once the first frame is on the screen. Window managers and taskbars pick the
+// size they need; each one is the badge with its glyph.
 void TestAppShell::theWindowIconIsTheBadge()
 {
+    const kit::AppConfig config = DesktopApp().configuration();
     const auto window = showHomeWindow();
     QCOMPARE(window->status(), QQuickView::Ready);
     QCOMPARE(QGuiApplication::desktopFileName(), QString::fromLatin1(expected::appId));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("window icon")));
+    finishStartAfterFirstFrame(*window, config);
+    QTRY_VERIFY(!window->icon().isNull());
 
     const QIcon icon = window->icon();
     QList<QSize> sizes;
