@@ -5,6 +5,7 @@
 set -euo pipefail
 app=$1 out=$2
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/pointer.sh"
 mkdir -p "$out"
 "$app" >"$out/app.log" 2>&1 &
 pid=$!
@@ -19,7 +20,7 @@ done
 xdotool windowsize --sync "$window" 1280 720
 xdotool windowmove --sync "$window" 0 0
 shot() { # file; the pointer out of the way first, so nothing shows a hover
-    xdotool mousemove --sync --window "$window" 1 1
+    pointer_to "$window" 1 1
     sleep 1
     import -silent -window "$window" "$1"
 }
@@ -33,8 +34,10 @@ shot_until() { # file screens.py-command: shoots until the command finds its tar
 }
 shot_until "$out/home.png" targets || { echo "no home screen" >&2; exit 1; }
 read -r x y < <(sed -n 's/^about //p' "$out/home.png.targets")
-xdotool mousemove --sync --window "$window" "$x" "$y" click 1
+pointer_to "$window" "$x" "$y"
+xdotool click 1
 shot_until "$out/about.png" about-targets || { echo "no about dialog" >&2; exit 1; }
 read -r x y < <(sed -n 's/^licenses //p' "$out/about.png.targets")
-xdotool mousemove --sync --window "$window" "$x" "$y" click 1
+pointer_to "$window" "$x" "$y"
+xdotool click 1
 shot "$out/licenses.png"

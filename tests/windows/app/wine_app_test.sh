@@ -16,6 +16,7 @@ export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml
 # shaders); Wine's OpenGL on llvmpipe does.
 export QSG_RHI_BACKEND=opengl
 source "$here/../../support/fake_desktop.sh"
+source "$here/pointer.sh"
 if [ "$step" != setup ] && [ "$step" != cleanup ]; then
     fake_desktop "$work"
     export DISPLAY=$(cat "$work/display")
@@ -65,7 +66,7 @@ start_app() { # starts the installed application; records its pid and window
 }
 
 screenshot() { # file; the pointer is moved out of the way first, so nothing shows a hover
-    xdotool mousemove --sync --window "$(cat "$work/window")" 1 1
+    pointer_to "$(cat "$work/window")" 1 1
     sleep 0.5
     import -silent -window "$(cat "$work/window")" "$1"
 }
@@ -79,7 +80,8 @@ click_at() { # name [repeat]
     local x y
     read -r x y < <(sed -n "s/^$1 //p" "${targets:-$work/targets}")
     [ -n "$x" ] || fail "no position for $1"
-    xdotool mousemove --sync --window "$(cat "$work/window")" "$x" "$y" click --repeat "${2:-1}" --delay 80 1
+    pointer_to "$(cat "$work/window")" "$x" "$y"
+    xdotool click --repeat "${2:-1}" --delay 80 1
 }
 
 wait_for_openings() { # count seconds
