@@ -17,8 +17,15 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 [ -n "$window" ] || { cat "$out/app.log" >&2; echo "no window" >&2; exit 1; }
-xdotool windowsize --sync "$window" 1280 720
-xdotool windowmove --sync "$window" 0 0
+# 1280x720 in the corner. A window that is still settling can keep showing a frame of another size
+# after that, so a retry sets the size anew, from a pixel narrower (a resize to the size it has
+# already would change nothing, and xdotool's --sync would wait for that change for good).
+place() {
+    timeout 5 xdotool windowsize --sync "$window" 1279 720 || true
+    timeout 5 xdotool windowsize --sync "$window" 1280 720 || true
+    timeout 5 xdotool windowmove --sync "$window" 0 0 || true
+}
+place
 shot() { # file; the pointer out of the way first, so nothing shows a hover
     pointer_to "$window" 1 1
     sleep 1
@@ -29,6 +36,7 @@ shot_until() { # file screens.py-command: shoots until the command finds its tar
     for _ in $(seq 20); do
         shot "$1"
         /usr/bin/python3 "$here/screens.py" "$2" "$1" >"$1.targets" 2>/dev/null && return 0
+        place
     done
     return 1
 }
