@@ -1,7 +1,7 @@
 import QtQuick
 import Kit
 
-// One glyph of the Material Icons font, named by its ligature (e.g. "open_in_new").
+// One glyph of the theme's icon font, named by its ligature (e.g. "open_in_new").
 Text {
     property string name
     property real size: 24

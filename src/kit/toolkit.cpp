@@ -119,7 +119,6 @@ void applyWindowIcon(const AppConfig &config)
         // Read in the format its name gives: a reader left to guess loads every image plugin
         // there is to ask each one.
         QImageReader reader(file, QFileInfo(file).suffix().toLatin1());
-        reader.setDecideFormatFromContent(false);
         const QImage image = reader.read();
         if (image.isNull()) {
             qWarning("kit: the window icon %s could not be read: %s", qPrintable(file), qPrintable(reader.errorString()));
