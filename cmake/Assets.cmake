@@ -24,24 +24,51 @@ if(NOT EXISTS "${PLENVIK_MATERIAL_ICONS_FONT}")
         "Install Debian's fonts-material-design-icons-iconfont (scripts/setup does) or set PLENVIK_MATERIAL_ICONS_FONT.")
 endif()
 
-# Icons Debian lacks come from the npm registry, pinned by assets/package-lock.json.
-set(PLENVIK_NPM_DIR "${CMAKE_BINARY_DIR}/npm")
+# Icons Debian lacks come from the npm registry, pinned by assets/package-lock.json: fetched once
+# per checkout into a folder that every build folder of it shares, and again only when the lock
+# file changes.
+set(PLENVIK_NPM_DIR "${PROJECT_SOURCE_DIR}/.cache/npm" CACHE PATH
+    "Where the npm packages of assets/package.json are kept (shared by the build folders)")
 set(PLENVIK_ICON_SVG_DIR "${PLENVIK_NPM_DIR}/node_modules/@material-design-icons/svg")
-if(NOT EXISTS "${PLENVIK_ICON_SVG_DIR}/package.json"
-        OR "${PROJECT_SOURCE_DIR}/assets/package-lock.json" IS_NEWER_THAN "${PLENVIK_ICON_SVG_DIR}/package.json")
+file(MAKE_DIRECTORY "${PLENVIK_NPM_DIR}")
+# Two configures at once (scripts/test builds several folders) must not fetch into it together.
+file(LOCK "${PLENVIK_NPM_DIR}" DIRECTORY GUARD FILE TIMEOUT 600)
+file(READ "${PROJECT_SOURCE_DIR}/assets/package-lock.json" _npm_lock)
+set(_npm_fetched_lock "")
+if(EXISTS "${PLENVIK_NPM_DIR}/package-lock.json" AND EXISTS "${PLENVIK_ICON_SVG_DIR}/package.json")
+    file(READ "${PLENVIK_NPM_DIR}/package-lock.json" _npm_fetched_lock)
+endif()
+if(NOT _npm_fetched_lock STREQUAL _npm_lock)
+    file(READ "${PROJECT_SOURCE_DIR}/assets/package.json" _npm_package)
+    string(JSON _npm_wanted GET "${_npm_package}" dependencies)
+    string(REGEX REPLACE "[{}\" \n]" "" _npm_wanted "${_npm_wanted}")
+    string(REPLACE ":" "@" _npm_wanted "${_npm_wanted}")
     find_program(PLENVIK_NPM npm)
     if(NOT PLENVIK_NPM)
-        message(FATAL_ERROR "npm is needed once to fetch the Material icon artwork (assets/package.json). "
+        message(FATAL_ERROR "npm is needed once per checkout to fetch ${_npm_wanted} (assets/package.json). "
             "Install Debian's npm (scripts/setup does).")
     endif()
-    file(COPY "${PROJECT_SOURCE_DIR}/assets/package.json" "${PROJECT_SOURCE_DIR}/assets/package-lock.json"
-        DESTINATION "${PLENVIK_NPM_DIR}")
+    file(REMOVE "${PLENVIK_NPM_DIR}/package-lock.json")
+    file(COPY "${PROJECT_SOURCE_DIR}/assets/package.json" DESTINATION "${PLENVIK_NPM_DIR}")
+    file(WRITE "${PLENVIK_NPM_DIR}/package-lock.json" "${_npm_lock}")
+    message(STATUS "Fetching ${_npm_wanted} from the npm registry into ${PLENVIK_NPM_DIR}")
     execute_process(COMMAND "${PLENVIK_NPM}" ci --no-audit --no-fund --ignore-scripts --loglevel=error
-        WORKING_DIRECTORY "${PLENVIK_NPM_DIR}" RESULT_VARIABLE _npm_result)
+        WORKING_DIRECTORY "${PLENVIK_NPM_DIR}" RESULT_VARIABLE _npm_result OUTPUT_QUIET ERROR_VARIABLE _npm_error)
     if(NOT _npm_result EQUAL 0 OR NOT EXISTS "${PLENVIK_ICON_SVG_DIR}/package.json")
-        message(FATAL_ERROR "npm ci in ${PLENVIK_NPM_DIR} failed; the icon artwork is missing.")
+        file(REMOVE "${PLENVIK_NPM_DIR}/package-lock.json") # so the next configure tries again
+        file(WRITE "${PLENVIK_NPM_DIR}/npm-error.log" "${_npm_error}")
+        # npm 9 (Debian's) writes "npm ERR! code X", later ones "npm error code X".
+        set(_npm_code "exit code ${_npm_result}")
+        if(_npm_error MATCHES "npm (ERR!|error) code ([A-Za-z_0-9]+)")
+            set(_npm_code "${CMAKE_MATCH_2}")
+        endif()
+        message(FATAL_ERROR "npm could not fetch ${_npm_wanted} from its registry (${_npm_code}; "
+            "${PLENVIK_NPM_DIR}/npm-error.log has npm's words). Building needs it once per checkout; "
+            "behind a proxy that inspects TLS, give npm the proxy's certificate "
+            "(NODE_EXTRA_CA_CERTS=/path/to/ca.pem, or npm config set cafile /path/to/ca.pem).")
     endif()
 endif()
+file(LOCK "${PLENVIK_NPM_DIR}" DIRECTORY RELEASE)
 
 # The icon font is made with fontTools (Debian: python3-fonttools) under Debian's own Python: a
 # python3 found earlier on PATH need not have the module.

@@ -1,10 +1,8 @@
 # A folder configured with the tests and then without them has no tests left for ctest to run:
-# their registrations and binaries would be of old code. The build's own npm folder is linked in,
-# so that these configures need no network.
+# their registrations and binaries would be of old code.
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
-file(CREATE_LINK "${NPM_DIR}" "${WORK_DIR}/npm" SYMBOLIC)
 
 function(configure_and_count testing out)
     execute_process(COMMAND ${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WORK_DIR}" -DBUILD_TESTING=${testing}
