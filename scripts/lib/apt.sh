@@ -22,6 +22,10 @@ apt_install() {
         fi
         sudo=(sudo)
     fi
+    # The lists are Debian 12's package names; elsewhere they may be missing or different.
+    if ! grep -qsx 'VERSION_ID="12"' /etc/os-release || ! grep -qsx 'ID=debian' /etc/os-release; then
+        echo "$who: these are Debian 12's packages; this system is $(. /etc/os-release 2>/dev/null && echo "${PRETTY_NAME:-unknown}"), so some may be missing" >&2
+    fi
     echo "$who: installing ${missing[*]}"
     local log
     log=$(mktemp)
