@@ -8,7 +8,7 @@ set(cases
     "PLENVIK_SORA_DIR|Sora font file ${missing}/Sora-Regular.otf is missing"
     "PLENVIK_MATERIAL_ICONS_FONT|Material Icons font ${missing} is missing"
     "PLENVIK_COMMON_LICENSES_DIR|licence text ${missing}/LGPL-3 for Qt Core [^ ]+ is missing"
-    "PLENVIK_NPM_DIR|npm could not fetch @material-design-icons/svg@[0-9.]+ from its registry .* NODE_EXTRA_CA_CERTS=")
+    "PLENVIK_NPM_DIR|npm could not fetch @material-design-icons/svg@[0-9.]+ from its registry .*NODE_EXTRA_CA_CERTS=")
 
 foreach(case IN LISTS cases)
     string(REPLACE "|" ";" case "${case}")
