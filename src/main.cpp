@@ -1,3 +1,4 @@
+#include "app/bundled_plugins.h"
 #include "app/command_line.h"
 #include "app/desktop_app.h"
 #include "app/url_opener_setup.h"
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     if (!request.run)
         return plenvik::printStartRequest(request);
 
+    plenvik::useBundledPluginsOnly();
     QGuiApplication app(argc, argv);
 
     // Decided before anything slow: a second start hands over to the window that is there.

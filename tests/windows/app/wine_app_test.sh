@@ -47,9 +47,10 @@ window_of() { # pid -> the id of its visible window titled "Plenvik", waiting up
     return 1
 }
 
-start_app() { # starts the installed application; records its pid and window
+start_app() { # [WINDOWS COMMAND...]: starts the installed application (or the command that does); records its pid and window
     [ -f "$install_dir/plenvik.exe" ] || fail "plenvik.exe is not installed"
-    (cd "$work" && exec setsid "$wine" "C:\\Program Files\\Plenvik\\plenvik.exe" >"$work/app.log" 2>&1) &
+    [ $# -gt 0 ] || set -- "C:\\Program Files\\Plenvik\\plenvik.exe"
+    (cd "$work" && exec setsid "$wine" "$@" >"$work/app.log" 2>&1) &
     echo $! >"$work/app.pid"
     local ids
     ids=$(window_of "$(cat "$work/app.pid")") || { cat "$work/app.log" >&2; fail "no window titled Plenvik appeared"; }
@@ -273,6 +274,37 @@ window_*) # LINUX_APP [LINUX_LICENSE_INDEX WINDOWS_LICENSE_INDEX]
             "$(rows "$2")" "$(rows "$3")" || failed+=" licence page"
     fi
     [ -z "$failed" ] || fail "at $dpi DPI, these differ from the Linux build's:$failed"
+    ;;
+foreign_plugins)
+    # Another program's Qt plugin folder in QT_PLUGIN_PATH or QT_QPA_PLATFORM_PLUGIN_PATH, with a
+    # platform plugin that Qt finds (its metadata is intact) but that cannot load (it imports a
+    # Qt library this machine does not have, as one built for another Qt does): the bundle's own
+    # plugins are used all the same.
+    stop_app
+    decoy="$WINEPREFIX/drive_c/decoy"
+    rm -rf "$decoy"
+    mkdir -p "$decoy/platforms"
+    /usr/bin/python3 - "$install_dir/plugins/platforms/qwindows.dll" "$decoy/platforms/qwindows.dll" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+assert b"Qt6Gui.dll" in data, "qwindows.dll imports no Qt6Gui.dll"
+open(sys.argv[2], "wb").write(data.replace(b"Qt6Gui.dll", b"Qt6Gux.dll"))
+PY
+    trap 'stop_app' EXIT
+    for variable in 'QT_PLUGIN_PATH=C:\decoy' 'QT_QPA_PLATFORM_PLUGIN_PATH=C:\decoy\platforms'; do
+        # Wine hands no QT_* variable of this environment to a Windows process: a batch file sets
+        # it, and records what plenvik.exe starts with.
+        rm -f "$decoy/environment.txt"
+        printf '@echo off\r\nset %s\r\nset >C:\\decoy\\environment.txt\r\n"C:\\Program Files\\Plenvik\\plenvik.exe"\r\n' \
+            "$variable" >"$decoy/start.cmd"
+        start_app cmd /c 'C:\decoy\start.cmd'
+        tr -d '\r' <"$decoy/environment.txt" | grep -qxF "$variable" ||
+            fail "$variable did not reach plenvik.exe: $(grep -i '^QT_' "$decoy/environment.txt" 2>&1)"
+        screenshot "$work/home-foreign.png"
+        /usr/bin/python3 "$here/screens.py" compare-home "$work/linux/home.png" "$work/home-foreign.png" ||
+            fail "with $variable, the home screen differs from the Linux build's"
+        stop_app
+    done
     ;;
 uninstall)
     if [ -f "$work/app.pid" ]; then
