@@ -276,10 +276,11 @@ window_*) # LINUX_APP [LINUX_LICENSE_INDEX WINDOWS_LICENSE_INDEX]
     [ -z "$failed" ] || fail "at $dpi DPI, these differ from the Linux build's:$failed"
     ;;
 foreign_plugins)
-    # Another program's Qt plugin folder in QT_PLUGIN_PATH or QT_QPA_PLATFORM_PLUGIN_PATH, with a
-    # platform plugin that Qt finds (its metadata is intact) but that cannot load (it imports a
+    # Another program's Qt plugin folder in QT_PLUGIN_PATH and QT_QPA_PLATFORM_PLUGIN_PATH, with
+    # a platform plugin that Qt finds (its metadata is intact) but that cannot load (it imports a
     # Qt library this machine does not have, as one built for another Qt does): the bundle's own
-    # plugins are used all the same.
+    # plugins are used all the same. (Qt 6.4 searches the second variable's folder after the
+    # bundle's, so today only the first one breaks a start; both are set, as installers do.)
     stop_app
     decoy="$WINEPREFIX/drive_c/decoy"
     rm -rf "$decoy"
@@ -290,21 +291,23 @@ data = open(sys.argv[1], "rb").read()
 assert b"Qt6Gui.dll" in data, "qwindows.dll imports no Qt6Gui.dll"
 open(sys.argv[2], "wb").write(data.replace(b"Qt6Gui.dll", b"Qt6Gux.dll"))
 PY
+    # Wine hands no QT_* variable of this environment to a Windows process: a batch file sets
+    # them, and records what plenvik.exe starts with.
+    variables=('QT_PLUGIN_PATH=C:\decoy' 'QT_QPA_PLATFORM_PLUGIN_PATH=C:\decoy\platforms')
+    printf '@echo off\r\nset %s\r\nset %s\r\nset >C:\\decoy\\environment.txt\r\n"C:\\Program Files\\Plenvik\\plenvik.exe"\r\n' \
+        "${variables[@]}" >"$decoy/start.cmd"
     trap 'stop_app' EXIT
-    for variable in 'QT_PLUGIN_PATH=C:\decoy' 'QT_QPA_PLATFORM_PLUGIN_PATH=C:\decoy\platforms'; do
-        # Wine hands no QT_* variable of this environment to a Windows process: a batch file sets
-        # it, and records what plenvik.exe starts with.
-        rm -f "$decoy/environment.txt"
-        printf '@echo off\r\nset %s\r\nset >C:\\decoy\\environment.txt\r\n"C:\\Program Files\\Plenvik\\plenvik.exe"\r\n' \
-            "$variable" >"$decoy/start.cmd"
-        start_app cmd /c 'C:\decoy\start.cmd'
+    start_app cmd /c 'C:\decoy\start.cmd'
+    for variable in "${variables[@]}"; do
         tr -d '\r' <"$decoy/environment.txt" | grep -qxF "$variable" ||
             fail "$variable did not reach plenvik.exe: $(grep -i '^QT_' "$decoy/environment.txt" 2>&1)"
-        screenshot "$work/home-foreign.png"
-        /usr/bin/python3 "$here/screens.py" compare-home "$work/linux/home.png" "$work/home-foreign.png" ||
-            fail "with $variable, the home screen differs from the Linux build's"
-        stop_app
     done
+    # xdotool matches names ignoring case, and Qt's own box is titled "plenvik".
+    title=$(xdotool getwindowname "$(cat "$work/window")")
+    [ "$title" = Plenvik ] || fail "a window titled \"$title\" instead of Plenvik's"
+    screenshot "$work/home-foreign.png"
+    /usr/bin/python3 "$here/screens.py" compare-home "$work/linux/home.png" "$work/home-foreign.png" ||
+        fail "with the decoy plugin folder, the home screen differs from the Linux build's"
     ;;
 uninstall)
     if [ -f "$work/app.pid" ]; then
