@@ -1,6 +1,7 @@
 #include "app/bundled_plugins.h"
 #include "app/command_line.h"
 #include "app/desktop_app.h"
+#include "app/start_failure.h"
 #include "app/url_opener_setup.h"
 #include "app/window_start.h"
 #include "kit/toolkit.h"
@@ -34,8 +35,10 @@ int main(int argc, char *argv[])
     kit::applyConfiguration(config); // names, locale, fonts, theme
     plenvik::showPageColourUntilFirstFrame();
     const auto window = kit::createHomeView(config);
-    if (window->status() != QQuickView::Ready)
-        return 1; // Qt has said why
+    if (window->status() != QQuickView::Ready) {
+        plenvik::reportStartFailure(window->errors());
+        return 1;
+    }
     kit::showCentred(*window);
     plenvik::finishStartAfterFirstFrame(*window, config); // the icon, the opener's preparation
 

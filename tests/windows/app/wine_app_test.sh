@@ -309,6 +309,34 @@ PY
     /usr/bin/python3 "$here/screens.py" compare-home "$work/linux/home.png" "$work/home-foreign.png" ||
         fail "with the decoy plugin folder, the home screen differs from the Linux build's"
     ;;
+damaged_bundle) # MESSAGE_BOX_TEXT_EXE
+    # One QML plugin the home screen needs is gone: plenvik.exe says so in a box and ends with 1.
+    stop_app
+    plugin="$install_dir/qml/QtQuick/Templates/qtquicktemplates2plugin.dll"
+    [ -f "$plugin" ] || fail "no $plugin to remove"
+    mv "$plugin" "$work/quarantined.dll"
+    trap 'mv "$work/quarantined.dll" "$plugin"; stop_app' EXIT
+    cp "$1" "$WINEPREFIX/drive_c/message_box_text.exe"
+    (cd "$work" && exec setsid "$wine" "C:\\Program Files\\Plenvik\\plenvik.exe" >"$work/damaged.log" 2>&1) &
+    damaged=$!
+    echo "$damaged" >"$work/app.pid"
+    rm -f "$work/box.txt"
+    "$wine" 'C:\message_box_text.exe' Plenvik 60 'Z:'"$(sed 's|/|\\|g' <<<"$work/box.txt")" ||
+        fail "no message box titled Plenvik appeared: $(cat "$work/damaged.log")"
+    for _ in $(seq 300); do kill -0 "$damaged" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$damaged" 2>/dev/null && fail "plenvik.exe still runs 30 s after its box was closed"
+    code=0
+    wait "$damaged" || code=$?
+    rm -f "$work/app.pid"
+    [ "$code" -eq 1 ] || fail "plenvik.exe ended with $code, not 1"
+    text=$(tr -d '\r' <"$work/box.txt")
+    echo "the box says: $text" >&2
+    case $(head -1 <<<"$text") in
+    "Plenvik ishga tushmadi: "*qtquicktemplates2plugin*) ;;
+    *) fail "the box's first line does not name what is missing: $text" ;;
+    esac
+    [ "$(tail -1 <<<"$text")" = "Plenvikni qayta o'rnating." ] || fail "the box's last line: $(tail -1 <<<"$text")"
+    ;;
 uninstall)
     if [ -f "$work/app.pid" ]; then
         # As Windows closes an application politely: WM_CLOSE to its windows. The window must go.
