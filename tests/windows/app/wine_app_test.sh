@@ -17,6 +17,7 @@ export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml
 export QSG_RHI_BACKEND=opengl
 source "$here/../../support/fake_desktop.sh"
 source "$here/pointer.sh"
+source "$here/../../support/wine_prefix.sh"
 if [ "$step" != setup ] && [ "$step" != cleanup ]; then
     fake_desktop "$work"
     export DISPLAY=$(cat "$work/display")
@@ -122,9 +123,7 @@ setup) # LINUX_APP
     fake_desktop "$work"
     start_xvfb "$work" || fail "Xvfb did not start"
 
-    "$wine" wineboot --init >/dev/null 2>&1
-    "$wineserver" -w
-    [ -f "$WINEPREFIX/system.reg" ] || fail "wineboot made no prefix"
+    wine_prefix_init || fail "no Windows 10 prefix"
 
     # The Linux build's own rendering of the same screens at the same size: the reference.
     QT_QPA_PLATFORM=xcb QSG_RENDER_LOOP=basic "$here/render_reference.sh" "$linux_app" "$work/linux" ||
