@@ -48,10 +48,9 @@ window_of() { # pid -> the id of its visible window titled "Plenvik", waiting up
     return 1
 }
 
-start_app() { # [WINDOWS COMMAND...]: starts the installed application (or the command that does); records its pid and window
+start_app() { # starts the installed application; records its pid and window
     [ -f "$install_dir/plenvik.exe" ] || fail "plenvik.exe is not installed"
-    [ $# -gt 0 ] || set -- "C:\\Program Files\\Plenvik\\plenvik.exe"
-    (cd "$work" && exec setsid "$wine" "$@" >"$work/app.log" 2>&1) &
+    (cd "$work" && exec setsid "$wine" "C:\\Program Files\\Plenvik\\plenvik.exe" >"$work/app.log" 2>&1) &
     echo $! >"$work/app.pid"
     local ids
     ids=$(window_of "$(cat "$work/app.pid")") || { cat "$work/app.log" >&2; fail "no window titled Plenvik appeared"; }
@@ -279,7 +278,7 @@ foreign_plugins)
     # a platform plugin that Qt finds (its metadata is intact) but that cannot load (it imports a
     # Qt library this machine does not have, as one built for another Qt does): the bundle's own
     # plugins are used all the same. (Qt 6.4 searches the second variable's folder after the
-    # bundle's, so today only the first one breaks a start; both are set, as installers do.)
+    # bundle's, so only the first can break a start there; both are set, as installers do.)
     stop_app
     decoy="$WINEPREFIX/drive_c/decoy"
     rm -rf "$decoy"
@@ -290,17 +289,11 @@ data = open(sys.argv[1], "rb").read()
 assert b"Qt6Gui.dll" in data, "qwindows.dll imports no Qt6Gui.dll"
 open(sys.argv[2], "wb").write(data.replace(b"Qt6Gui.dll", b"Qt6Gux.dll"))
 PY
-    # Wine hands no QT_* variable of this environment to a Windows process: a batch file sets
-    # them, and records what plenvik.exe starts with.
-    variables=('QT_PLUGIN_PATH=C:\decoy' 'QT_QPA_PLATFORM_PLUGIN_PATH=C:\decoy\platforms')
-    printf '@echo off\r\nset %s\r\nset %s\r\nset >C:\\decoy\\environment.txt\r\n"C:\\Program Files\\Plenvik\\plenvik.exe"\r\n' \
-        "${variables[@]}" >"$decoy/start.cmd"
-    trap 'stop_app' EXIT
-    start_app cmd /c 'C:\decoy\start.cmd'
-    for variable in "${variables[@]}"; do
-        tr -d '\r' <"$decoy/environment.txt" | grep -qxF "$variable" ||
-            fail "$variable did not reach plenvik.exe: $(grep -i '^QT_' "$decoy/environment.txt" 2>&1)"
-    done
+    trap 'stop_app; wine_unsetenv QT_PLUGIN_PATH; wine_unsetenv QT_QPA_PLATFORM_PLUGIN_PATH' EXIT
+    wine_setenv QT_PLUGIN_PATH 'C:\decoy' || fail "QT_PLUGIN_PATH does not reach Windows processes"
+    wine_setenv QT_QPA_PLATFORM_PLUGIN_PATH 'C:\decoy\platforms' ||
+        fail "QT_QPA_PLATFORM_PLUGIN_PATH does not reach Windows processes"
+    start_app
     # xdotool matches names ignoring case, and Qt's own box is titled "plenvik".
     title=$(xdotool getwindowname "$(cat "$work/window")")
     [ "$title" = Plenvik ] || fail "a window titled \"$title\" instead of Plenvik's"
