@@ -1,5 +1,7 @@
+#include "app/bundled_plugins.h"
 #include "app/command_line.h"
 #include "app/desktop_app.h"
+#include "app/start_failure.h"
 #include "app/url_opener_setup.h"
 #include "app/window_start.h"
 #include "kit/toolkit.h"
@@ -19,6 +21,7 @@ int main(int argc, char *argv[])
     if (!request.run)
         return plenvik::printStartRequest(request);
 
+    plenvik::useBundledPluginsOnly();
     QGuiApplication app(argc, argv);
 
     // Decided before anything slow: a second start hands over to the window that is there.
@@ -32,8 +35,10 @@ int main(int argc, char *argv[])
     kit::applyConfiguration(config); // names, locale, fonts, theme
     plenvik::showPageColourUntilFirstFrame();
     const auto window = kit::createHomeView(config);
-    if (window->status() != QQuickView::Ready)
-        return 1; // Qt has said why
+    if (window->status() != QQuickView::Ready) {
+        plenvik::reportStartFailure(window->errors());
+        return 1;
+    }
     kit::showCentred(*window);
     plenvik::finishStartAfterFirstFrame(*window, config); // the icon, the opener's preparation
 

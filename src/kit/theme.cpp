@@ -46,7 +46,7 @@ QFont Theme::font(int pixelSize, int weight) const
     const auto face = std::find_if(m_faces.begin(), m_faces.end(), [&](const TextFace &f) { return f.weight == used; });
     QFont f(face == m_faces.end() ? m_fontFamily : face->family);
     f.setPixelSize(pixelSize);
-    f.setWeight(QFont::Weight(used));
+    f.setWeight(QFont::Weight(face != m_faces.end() && face->registeredWeight > 0 ? face->registeredWeight : used));
     return f;
 }
 

@@ -54,15 +54,20 @@ public:
 
     // The scheme is generated from the seed (light tonal spot).
     void setSeedColor(const QColor &seed);
-    // One loaded face of the text family: the family name loading it gave, and its weight.
+    // One loaded face of the text family: the family name loading it gave, its weight, and the
+    // weight the font database registered it with under that family (where 0, its weight).
     struct TextFace {
         QString family;
         int weight = 400;
+        int registeredWeight = 0;
     };
     // faces: the text family's loaded faces; a wanted weight takes the nearest. Each face is
     // asked for by the family name it loaded as: Windows names every face but the regular one
     // by a family of its own ("Plenvik Sora ExtraBold"), and asking the shared name for a weight
-    // there can give a neighbouring face. icons: every glyph font's family, first preferred.
+    // there can give a neighbouring face. It is asked for at the weight it was registered with:
+    // such a family's only face can be registered as its regular one, and Windows emboldens a
+    // face asked for at a bold weight it does not have. icons: every glyph font's family, first
+    // preferred.
     void setFonts(const QString &text, const QList<TextFace> &faces, const QStringList &icons);
 
     QColor seedColor() const { return m_seed; }

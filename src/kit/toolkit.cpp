@@ -53,6 +53,20 @@ bool isFaceOf(const QString &loaded, const QString &family)
     return loaded == family || loaded.startsWith(family + u' ');
 }
 
+// The weight FAMILY's face nearest to WEIGHT was registered with. Windows registers a face by the
+// weight its GDI enumeration reports, which Wine gives as the regular weight for every face that
+// is not marked bold in its style bits: asked for at any other weight, it would be emboldened.
+int registeredWeight(const QString &family, int weight)
+{
+    int registered = 0;
+    for (const QString &style : QFontDatabase::styles(family)) {
+        const int w = QFontDatabase::weight(family, style);
+        if (w > 0 && (registered == 0 || std::abs(w - weight) < std::abs(registered - weight)))
+            registered = w;
+    }
+    return registered;
+}
+
 // Our controls take their colours from the theme only; the palette is set as well so that
 // nothing falls back to the system's (possibly dark) colours.
 QPalette paletteFrom(const Theme &theme)
@@ -95,7 +109,7 @@ void applyConfiguration(const AppConfig &config)
         if (!isFaceOf(loaded, config.fontFamily))
             qWarning("kit: the font %s loads as the family \"%s\", not as a face of \"%s\"", qPrintable(face.file),
                 qPrintable(loaded), qPrintable(config.fontFamily));
-        faces.append({loaded, face.weight});
+        faces.append({loaded, face.weight, registeredWeight(loaded, face.weight)});
     }
     QStringList iconFamilies;
     for (const QString &file : config.iconFonts) {

@@ -12,6 +12,7 @@ class TestTheme : public QObject
 private slots:
     void faceWeight_data();
     void faceWeight();
+    void aFaceIsAskedForAtItsRegisteredWeight();
     void theSeedGivesItsSchemeAtOnce_data();
     void theSeedGivesItsSchemeAtOnce();
 };
@@ -48,6 +49,23 @@ void TestTheme::faceWeight()
     QCOMPARE(font.family(), faces.isEmpty() ? QStringLiteral("Sora") : familyOf(used));
     QCOMPARE(font.weight(), used);
     QCOMPARE(font.pixelSize(), 14);
+}
+
+void TestTheme::aFaceIsAskedForAtItsRegisteredWeight()
+{
+    // As Wine registers them: each face the regular weight of a family of its own. Asked for at
+    // its own weight there, the face would be drawn emboldened.
+    Theme *theme = Theme::instance();
+    theme->setFonts(QStringLiteral("Sora"),
+        {{QStringLiteral("Sora"), 400, 400}, {QStringLiteral("Sora SemiBold"), 600, 400},
+            {QStringLiteral("Sora ExtraBold"), 800, 400}},
+        {});
+    for (const auto &[wanted, family] : {std::pair {800, "Sora ExtraBold"}, {500, "Sora SemiBold"}, {400, "Sora"}}) {
+        const QFont font = theme->font(28, wanted);
+        QCOMPARE(font.family(), QString::fromLatin1(family));
+        QCOMPARE(font.weight(), 400);
+    }
+    QCOMPARE(theme->faceWeight(800), 800); // the design's weight is still what is chosen by
 }
 
 void TestTheme::theSeedGivesItsSchemeAtOnce_data()

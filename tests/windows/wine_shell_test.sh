@@ -16,6 +16,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export PATH="$work/bin:$PATH"
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../support/fake_desktop.sh"
+source "$here/../support/wine_prefix.sh"
 opened="$work/opened"
 
 fail() {
@@ -39,8 +40,7 @@ setup)
     mkdir -p "$work/bin"
     printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$fake_desktop_support/fake_browser" "$opened" >"$work/bin/xdg-open"
     chmod +x "$work/bin/xdg-open"
-    "$wine" wineboot --init >/dev/null 2>&1
-    "$wineserver" -w
+    wine_prefix_init || fail "no Windows 10 prefix"
     "$wine" reg query 'HKEY_CLASSES_ROOT\https\shell\open\command' >/dev/null 2>&1 ||
         fail "the fresh prefix has no https association"
     ;;

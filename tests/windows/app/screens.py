@@ -12,8 +12,9 @@ Places may differ by a few pixels and text widths by a few percent: fonts raster
 text line must also have the same glyph shapes: its ink mask, scaled onto the Linux line's box,
 may lie off the Linux line's ink (and the other way round) by a pixel, and beyond that only by
 SHAPE of its ink. Another face of about the same width (a serif) does not; a neighbouring weight of
-the same face, scaled onto the box, mostly passes (ink amounts differ too much between rasterisers
-to judge weight by).
+the same face, scaled onto the box, mostly passes. The weight is judged by each line's ink
+coverage (antialiased pixels counting by how far they are from the background), which may differ
+from the Linux line's by WEIGHT: a synthetic bold adds a pixel's width to every stroke.
 """
 import subprocess
 import sys
@@ -29,6 +30,7 @@ THUMB = (192, 190, 198)
 PLACE = 4      # pixels
 WIDTH = 0.06   # share of a text's width
 SHAPE = 0.08   # share of a text line's ink that may lie more than a pixel off the other's
+WEIGHT = 0.10  # share by which a text line's ink coverage may differ from the other's
 failures = []
 
 
@@ -138,6 +140,16 @@ def shape_difference(a, b):
     return off / ink if ink else 0
 
 
+def ink_coverage(image, line, background):
+    """The line's ink in pixels: each pixel counts by its distance from BACKGROUND, as a share of
+    the line's largest (a pixel wholly inside a stroke), so that antialiased edges count in part."""
+    top, bottom, left, right = line
+    distances = [sum(abs(p - q) for p, q in zip(image.at(x, y), background))
+                 for y in range(top, bottom + 1) for x in range(left, right + 1)]
+    full = max(distances, default=0)
+    return sum(distances) / full if full else 0
+
+
 def same_text(name, a, b, shapes=None):
     """SHAPES: (Linux image, Windows image, background) to compare the lines' glyph shapes too."""
     check(len(a) == len(b), f"{name}: {len(a)} text lines on Linux, {len(b)} on Windows ({a} / {b})")
@@ -148,6 +160,10 @@ def same_text(name, a, b, shapes=None):
             print(f"{name} line {i + 1}: shape difference {difference:.3f}", file=sys.stderr)
             check(difference <= SHAPE, f"{name} line {i + 1}: another face on Windows "
                   f"({difference:.0%} of the ink off the Linux rendering's, at most {SHAPE:.0%})")
+            weight = ink_coverage(windows, lb, background) / max(1, ink_coverage(linux, la, background))
+            print(f"{name} line {i + 1}: ink {weight:.3f} of the Linux line's", file=sys.stderr)
+            check(abs(weight - 1) <= WEIGHT, f"{name} line {i + 1}: another weight on Windows "
+                  f"(ink {weight:.2f} of the Linux rendering's, within {WEIGHT:.0%})")
         middle_a, middle_b = (la[0] + la[1]) / 2, (lb[0] + lb[1]) / 2
         check(abs(middle_a - middle_b) <= PLACE, f"{name} line {i + 1}: at y {middle_a} on Linux, {middle_b} on Windows")
         wa, wb = la[3] - la[2], lb[3] - lb[2]

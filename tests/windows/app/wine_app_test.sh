@@ -17,6 +17,7 @@ export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml
 export QSG_RHI_BACKEND=opengl
 source "$here/../../support/fake_desktop.sh"
 source "$here/pointer.sh"
+source "$here/../../support/wine_prefix.sh"
 if [ "$step" != setup ] && [ "$step" != cleanup ]; then
     fake_desktop "$work"
     export DISPLAY=$(cat "$work/display")
@@ -121,9 +122,7 @@ setup) # LINUX_APP
     fake_desktop "$work"
     start_xvfb "$work" || fail "Xvfb did not start"
 
-    "$wine" wineboot --init >/dev/null 2>&1
-    "$wineserver" -w
-    [ -f "$WINEPREFIX/system.reg" ] || fail "wineboot made no prefix"
+    wine_prefix_init || fail "no Windows 10 prefix"
 
     # The Linux build's own rendering of the same screens at the same size: the reference.
     QT_QPA_PLATFORM=xcb QSG_RENDER_LOOP=basic "$here/render_reference.sh" "$linux_app" "$work/linux" ||
@@ -273,6 +272,62 @@ window_*) # LINUX_APP [LINUX_LICENSE_INDEX WINDOWS_LICENSE_INDEX]
             "$(rows "$2")" "$(rows "$3")" || failed+=" licence page"
     fi
     [ -z "$failed" ] || fail "at $dpi DPI, these differ from the Linux build's:$failed"
+    ;;
+foreign_plugins)
+    # Another program's Qt plugin folder in QT_PLUGIN_PATH and QT_QPA_PLATFORM_PLUGIN_PATH, with
+    # a platform plugin that Qt finds (its metadata is intact) but that cannot load (it imports a
+    # Qt library this machine does not have, as one built for another Qt does): the bundle's own
+    # plugins are used all the same. (Qt 6.4 searches the second variable's folder after the
+    # bundle's, so only the first can break a start there; both are set, as installers do.)
+    stop_app
+    decoy="$WINEPREFIX/drive_c/decoy"
+    rm -rf "$decoy"
+    mkdir -p "$decoy/platforms"
+    /usr/bin/python3 - "$install_dir/plugins/platforms/qwindows.dll" "$decoy/platforms/qwindows.dll" <<'PY'
+import sys
+data = open(sys.argv[1], "rb").read()
+assert b"Qt6Gui.dll" in data, "qwindows.dll imports no Qt6Gui.dll"
+open(sys.argv[2], "wb").write(data.replace(b"Qt6Gui.dll", b"Qt6Gux.dll"))
+PY
+    trap 'stop_app; wine_unsetenv QT_PLUGIN_PATH; wine_unsetenv QT_QPA_PLATFORM_PLUGIN_PATH' EXIT
+    wine_setenv QT_PLUGIN_PATH 'C:\decoy' || fail "QT_PLUGIN_PATH does not reach Windows processes"
+    wine_setenv QT_QPA_PLATFORM_PLUGIN_PATH 'C:\decoy\platforms' ||
+        fail "QT_QPA_PLATFORM_PLUGIN_PATH does not reach Windows processes"
+    start_app
+    # xdotool matches names ignoring case, and Qt's own box is titled "plenvik".
+    title=$(xdotool getwindowname "$(cat "$work/window")")
+    [ "$title" = Plenvik ] || fail "a window titled \"$title\" instead of Plenvik's"
+    screenshot "$work/home-foreign.png"
+    /usr/bin/python3 "$here/screens.py" compare-home "$work/linux/home.png" "$work/home-foreign.png" ||
+        fail "with the decoy plugin folder, the home screen differs from the Linux build's"
+    ;;
+damaged_bundle) # MESSAGE_BOX_TEXT_EXE
+    # One QML plugin the home screen needs is gone: plenvik.exe says so in a box and ends with 1.
+    stop_app
+    plugin="$install_dir/qml/QtQuick/Templates/qtquicktemplates2plugin.dll"
+    [ -f "$plugin" ] || fail "no $plugin to remove"
+    mv "$plugin" "$work/quarantined.dll"
+    trap 'mv "$work/quarantined.dll" "$plugin"; stop_app' EXIT
+    cp "$1" "$WINEPREFIX/drive_c/message_box_text.exe"
+    (cd "$work" && exec setsid "$wine" "C:\\Program Files\\Plenvik\\plenvik.exe" >"$work/damaged.log" 2>&1) &
+    damaged=$!
+    echo "$damaged" >"$work/app.pid"
+    rm -f "$work/box.txt"
+    "$wine" 'C:\message_box_text.exe' Plenvik 60 'Z:'"$(sed 's|/|\\|g' <<<"$work/box.txt")" ||
+        fail "no message box titled Plenvik appeared: $(cat "$work/damaged.log")"
+    for _ in $(seq 300); do kill -0 "$damaged" 2>/dev/null || break; sleep 0.1; done
+    kill -0 "$damaged" 2>/dev/null && fail "plenvik.exe still runs 30 s after its box was closed"
+    code=0
+    wait "$damaged" || code=$?
+    rm -f "$work/app.pid"
+    [ "$code" -eq 1 ] || fail "plenvik.exe ended with $code, not 1"
+    text=$(tr -d '\r' <"$work/box.txt")
+    echo "the box says: $text" >&2
+    case $(head -1 <<<"$text") in
+    "Plenvik ishga tushmadi: "*qtquicktemplates2plugin*) ;;
+    *) fail "the box's first line does not name what is missing: $text" ;;
+    esac
+    [ "$(tail -1 <<<"$text")" = "Plenvikni qayta o'rnating." ] || fail "the box's last line: $(tail -1 <<<"$text")"
     ;;
 uninstall)
     if [ -f "$work/app.pid" ]; then
