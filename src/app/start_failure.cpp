@@ -1,12 +1,9 @@
 #include "start_failure.h"
 
+#include "platform/error_box.h"
 #include "product_config.h"
 
 #include <QQmlError>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 namespace plenvik {
 
@@ -24,14 +21,7 @@ QString startFailureMessage(const QList<QQmlError> &errors)
 
 void reportStartFailure(const QList<QQmlError> &errors)
 {
-#ifdef Q_OS_WIN
-    const QString text = startFailureMessage(errors);
-    const QString title = QString::fromUtf16(config::name);
-    MessageBoxW(nullptr, reinterpret_cast<const wchar_t *>(text.utf16()), reinterpret_cast<const wchar_t *>(title.utf16()),
-        MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
-#else
-    Q_UNUSED(errors);
-#endif
+    platform::showErrorBox(QString::fromUtf16(config::name), startFailureMessage(errors));
 }
 
 } // namespace plenvik

@@ -1,0 +1,7 @@
+#include "error_box.h"
+
+namespace platform {
+
+void showErrorBox(const QString &, const QString &) {}
+
+} // namespace platform
