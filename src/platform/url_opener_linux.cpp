@@ -72,12 +72,24 @@ const Gio &gio()
     return loaded;
 }
 
+// Inside a Flatpak or Snap sandbox (or where asked to), GLib hands addresses to the OpenURI
+// portal when no application in the sandbox takes them; its launch for addresses does that by
+// itself.
+bool usesPortal()
+{
+    return QFile::exists(QStringLiteral("/.flatpak-info")) || qEnvironmentVariableIsSet("SNAP") ||
+        qgetenv("GTK_USE_PORTAL") == "1";
+}
+
 // Whether a default handler is registered for the address's scheme. GIO leaves out desktop
-// entries whose program is not installed, so such a handler is no handler.
+// entries whose program is not installed, so such a handler is no handler. A sandbox sees none
+// of the host's applications: there the portal, which asks the host, is the handler.
 bool hasHandler(const QString &url)
 {
     if (!isExternalUrl(url))
         return false;
+    if (usesPortal())
+        return true;
     const QByteArray scheme = QUrl(url).scheme().toUtf8();
     GAppInfo *handler = gio().defaultForUriScheme(scheme.constData());
     if (!handler)
@@ -156,14 +168,6 @@ void launchFinished(GObject *, GAsyncResult *result, gpointer data)
     auto *launch = static_cast<Launch *>(data);
     gio().launchDefaultForUriFinish(result, &launch->error);
     launch->finished = true;
-}
-
-// Inside a Flatpak or Snap sandbox (or where asked to), GLib hands addresses to the OpenURI
-// portal; its launch for addresses does that by itself.
-bool usesPortal()
-{
-    return QFile::exists(QStringLiteral("/.flatpak-info")) || qEnvironmentVariableIsSet("SNAP") ||
-        qgetenv("GTK_USE_PORTAL") == "1";
 }
 
 void reap(GPid pid, gint, gpointer)
