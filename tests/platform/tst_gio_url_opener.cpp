@@ -88,24 +88,40 @@ public:
         QFile file(path("opened/pid"));
         return file.open(QIODevice::ReadOnly) ? pid_t(file.readAll().trimmed().toInt()) : 0;
     }
-    // Ends a browser that stays running and forgets what it recorded.
-    void reset()
+    // Ends a browser that stays running and forgets what it recorded. It may not have turned into
+    // its `sleep` yet (it writes its process id first): the script is ended then. One left
+    // running would hold this test's output open, which CTest waits for; a failure says so.
+    QString reset()
     {
-        if (const pid_t pid = browserPid(); pid > 0 && lingering(pid))
+        QString left;
+        if (const pid_t pid = browserPid(); pid > 0 && lingering(pid)) {
             ::kill(pid, SIGTERM);
+            if (!QTest::qWaitFor([pid] { return !QFile::exists(QStringLiteral("/proc/%1").arg(pid)); }, 10000)) {
+                left = QStringLiteral("waited 10 s for the lingering browser (process %1, %2) to end")
+                           .arg(pid)
+                           .arg(QString::fromLocal8Bit(commandLine(pid).replace('\0', ' ')));
+            }
+        }
         for (const char *record : {"opened/argv", "opened/pid"})
             QFile::remove(path(record));
+        return left;
     }
 
 private:
-    static bool lingering(pid_t pid)
+    static QByteArray commandLine(pid_t pid)
     {
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        return cmdline.open(QIODevice::ReadOnly) &&
-            cmdline.readAll() ==
-            QByteArray("/usr/bin/sleep\0"
-                       "30\0",
-                18);
+        QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The lingering browser's script, or the `sleep` it has become; not a process that has
+    // taken the number of one that ended.
+    bool lingering(pid_t pid) const
+    {
+        const QByteArray running = commandLine(pid);
+        return running == QByteArray("/usr/bin/sleep\0"
+                                     "30\0",
+                              18) ||
+            running.startsWith(QByteArray("/bin/sh\0", 8) + path("bin/lingering-browser").toUtf8() + '\0');
     }
     void registerHandlers()
     {
@@ -236,7 +252,11 @@ private slots:
     void anEndedHandlerLeavesNoZombie();
     void theSandboxHandsTheAddressToThePortal_data();
     void theSandboxHandsTheAddressToThePortal();
-    void cleanup() { m_desktop.reset(); }
+    void cleanup()
+    {
+        const QString left = m_desktop.reset();
+        QVERIFY2(left.isEmpty(), qPrintable(left));
+    }
     void cleanupTestCase();
 
 private:
@@ -317,9 +337,9 @@ void TestGioUrlOpener::canOpenThenOpen()
     if (opens) {
         // Done once the browser has started: it may not have written its arguments yet, and one
         // that stays running is still there.
-        QTRY_VERIFY(m_desktop.opened());
+        QTRY_VERIFY2(m_desktop.opened(), "waiting for the browser to record its arguments");
         QCOMPARE(*m_desktop.opened(), QList<QByteArray> {url.toUtf8()});
-        QTRY_VERIFY(m_desktop.browserPid() > 0);
+        QTRY_VERIFY2(m_desktop.browserPid() > 0, "waiting for the browser to record its process id");
         if (url.startsWith(u"http:"))
             QVERIFY2(::kill(m_desktop.browserPid(), 0) == 0, "the browser was waited for");
     } else {
