@@ -367,6 +367,9 @@ void TestGioUrlOpener::theSessionBusGoingAway()
     {
         PrivateSessionBus bus;
         QVERIFY2(bus.running(), "dbus-daemon --session did not start");
+        opener->prepare(url); // as after the first frame: the bus is connected to before any press
+        QTRY_VERIFY2(bus.clientPids().contains(QCoreApplication::applicationPid()),
+            "waiting for the preparation to connect to the session bus");
         QVERIFY(press());
         QVERIFY2(bus.clientPids().contains(QCoreApplication::applicationPid()), "the press never used the bus");
         bus.stop();
