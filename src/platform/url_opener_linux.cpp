@@ -127,6 +127,12 @@ public:
     {
         while (g_main_context_iteration(context(), false)) { }
     }
+    // Runs the context until `done` is set by what runs there.
+    static void runUntil(const bool &done)
+    {
+        while (!done)
+            g_main_context_iteration(context(), true);
+    }
 
 private:
     static std::mutex &mutex()
@@ -236,20 +242,17 @@ bool launchDefaultHandler(const QString &url)
     if (!isExternalUrl(url))
         return false; // a path or a bare word would be run as a document or a program
     const Gio &api = gio();
-    {
-        const SessionBusScope scope;
-        keepSessionBus(api);
-        if (!usesPortal() && launchDesktopEntry(api, url))
-            return true;
-    }
-    GMainContext *context = g_main_context_new();
-    g_main_context_push_thread_default(context);
+    const SessionBusScope scope;
+    keepSessionBus(api);
+    if (!usesPortal() && launchDesktopEntry(api, url))
+        return true;
+    // GIO's own launch runs on the bus too: GLib keeps the portal's proxy from the first use on,
+    // and it follows the portal to a new connection (the portal restarted) only in the context
+    // it was made in, which must therefore be run again. A portal that never answers holds up
+    // the next launches as well; each ends at its limit.
     Launch launch;
     api.launchDefaultForUri(url.toUtf8().constData(), nullptr, nullptr, launchFinished, &launch);
-    while (!launch.finished)
-        g_main_context_iteration(context, true);
-    g_main_context_pop_thread_default(context);
-    g_main_context_unref(context);
+    SessionBusScope::runUntil(launch.finished);
     if (launch.error) {
         const QString why = QStringLiteral("cannot open %1: %2").arg(url, QString::fromUtf8(launch.error->message));
         g_error_free(launch.error);

@@ -413,20 +413,21 @@ void TestGioUrlOpener::cleanupTestCase()
 
 void TestGioUrlOpener::theSandboxHandsTheAddressToThePortal_data()
 {
-    QTest::addColumn<int>("response"); // the portal's; -1: no portal on the bus (the first case)
+    QTest::addColumn<int>("response"); // the portal's; -1: no portal on the bus (any more)
     QTest::addColumn<QString>("failure"); // what open's failure says; empty: it opens
     const QString url = QStringLiteral("https://plenvik.example/sandboxed");
-    QTest::newRow("no portal") << -1 << QStringLiteral("cannot open %1: ").arg(url);
     QTest::newRow("the portal opens it") << 0 << QString();
     QTest::newRow("the portal fails") << 2 << QStringLiteral("cannot open %1: Launch failed").arg(url);
     QTest::newRow("the user cancels the portal's choice")
         << 1 << QStringLiteral("cannot open %1: Launch cancelled").arg(url);
+    QTest::newRow("the portal restarted: the new one opens it") << 0 << QString();
+    QTest::newRow("the portal has gone") << -1 << QStringLiteral("cannot open %1: ").arg(url);
 }
 
 // Inside a Flatpak or Snap sandbox none of the host's applications are seen: the address goes to
 // the OpenURI portal on the session bus, which asks the host, and a refusal there is a failure
 // with its reason. Its own CTest entry runs this with GTK_USE_PORTAL=1, which GLib reads once
-// per process. One portal serves every case: GLib keeps the first one it has talked to.
+// per process.
 void TestGioUrlOpener::theSandboxHandsTheAddressToThePortal()
 {
     QFETCH(int, response);
@@ -441,6 +442,11 @@ void TestGioUrlOpener::theSandboxHandsTheAddressToThePortal()
     const QString record = m_desktop.path("opened/portal");
     QFile::remove(record);
     QVERIFY(write(m_desktop.path("opened/portal-response"), QByteArray::number(response)));
+    if ((response < 0 || QByteArray(QTest::currentDataTag()).startsWith("the portal restarted")) && m_portal) {
+        m_portal->kill();
+        m_portal->waitForFinished();
+        m_portal.reset();
+    }
     if (response >= 0 && !m_portal) {
         m_portal = std::make_unique<QProcess>();
         m_portal->start(QStringLiteral(FAKE_PORTAL), {record, m_desktop.path("opened/portal-response")});
