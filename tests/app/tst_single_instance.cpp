@@ -330,7 +330,9 @@ void TestSingleInstance::locationsAreTheUsersAndTheDisplays()
 void TestSingleInstance::aDoubleClickOnAColdStartLeavesOneWindow()
 {
     Start first(environment());
-    QTest::qWait(80);
+    // Once it holds the start-up lock: a fixed head start is not enough on a loaded machine,
+    // where the second start could take the lock first and the two swap roles.
+    QVERIFY2(first.waitFor(isTheInstance), first.standardError().constData());
     Start second(environment());
     QVERIFY2(second.endsWithExitCodeZero(), second.standardError().constData());
     QCOMPARE(second.count(answering), 0);
