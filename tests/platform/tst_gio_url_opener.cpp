@@ -113,14 +113,21 @@ private:
         QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
-    // The lingering browser's script, or the `sleep` it has become; not a process that has
+    // The lingering browser: this process's child, running its script or the `sleep` it becomes,
+    // or in between (inside execve its command line reads as empty). Not a process that has
     // taken the number of one that ended.
     bool lingering(pid_t pid) const
     {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        const QByteArray fields = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        const QList<QByteArray> afterName = fields.mid(fields.lastIndexOf(')') + 2).split(' ');
+        if (afterName.size() < 2 || afterName.at(1).toLongLong() != QCoreApplication::applicationPid())
+            return false;
         const QByteArray running = commandLine(pid);
-        return running == QByteArray("/usr/bin/sleep\0"
-                                     "30\0",
-                              18) ||
+        return running.isEmpty() ||
+            running == QByteArray("/usr/bin/sleep\0"
+                                  "30\0",
+                           18) ||
             running.startsWith(QByteArray("/bin/sh\0", 8) + path("bin/lingering-browser").toUtf8() + '\0');
     }
     void registerHandlers()
