@@ -9,15 +9,11 @@
 
 namespace platform {
 
-namespace {
-
-using Call = std::function<bool(const QString &)>;
-
 // Threads that wait for calls, started once and kept: a press hands its call to a thread that is
 // ready instead of starting one. Waiting threads take no CPU time and wake up for nothing. A call
 // that hangs keeps its thread, and the next call gets another. Never destroyed: at exit, a hung
 // call must not hold the application up.
-QThreadPool &workers()
+QThreadPool &blockingCallWorkers()
 {
     static QThreadPool *const pool = [] {
         auto *p = new QThreadPool;
@@ -27,6 +23,10 @@ QThreadPool &workers()
     }();
     return *pool;
 }
+
+namespace {
+
+using Call = std::function<bool(const QString &)>;
 
 // Starts the call on a worker, which keeps its own copy of it: an opener destroyed meanwhile
 // does not pull it away from under the thread.
@@ -45,7 +45,7 @@ QFuture<bool> startOnWorker(Call call, QString url)
         }
         promise->finish();
     };
-    if (!workers().tryStart(work)) { // no thread to be had (the system refused one)
+    if (!blockingCallWorkers().tryStart(work)) { // no thread to be had (the system refused one)
         promise->setException(std::make_exception_ptr(UrlOpenerError("no thread for the system call")));
         promise->finish();
     }
@@ -83,7 +83,7 @@ QCoro::Task<bool> BlockingUrlOpener::canOpen(QString url)
 
 void BlockingUrlOpener::prepare(QString url)
 {
-    workers().start([prepare = m_calls.prepare, url = std::move(url)] {
+    blockingCallWorkers().start([prepare = m_calls.prepare, url = std::move(url)] {
         try {
             if (prepare)
                 prepare(url);
@@ -93,7 +93,7 @@ void BlockingUrlOpener::prepare(QString url)
     });
     // A second thread, started while the first one prepares: the can-open's thread may not be
     // back to waiting when the open is asked for right after its answer.
-    workers().start([] {});
+    blockingCallWorkers().start([] {});
 }
 
 QCoro::Task<bool> BlockingUrlOpener::open(QString url)

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QThreadPool;
+
 namespace platform {
 
 // System calls that answer only by blocking the calling thread (the Windows shell's; on Linux,
@@ -33,5 +35,8 @@ private:
     BlockingUrlCalls m_calls;
     DesktopUrlOpenerLimits m_limits;
 };
+
+// The worker threads every BlockingUrlOpener hands its calls to, shared by all of them.
+QThreadPool &blockingCallWorkers();
 
 } // namespace platform

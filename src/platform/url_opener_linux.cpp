@@ -72,12 +72,24 @@ const Gio &gio()
     return loaded;
 }
 
+// Inside a Flatpak or Snap sandbox (or where asked to), GLib hands addresses to the OpenURI
+// portal when no application in the sandbox takes them; its launch for addresses does that by
+// itself.
+bool usesPortal()
+{
+    return QFile::exists(QStringLiteral("/.flatpak-info")) || qEnvironmentVariableIsSet("SNAP") ||
+        qgetenv("GTK_USE_PORTAL") == "1";
+}
+
 // Whether a default handler is registered for the address's scheme. GIO leaves out desktop
-// entries whose program is not installed, so such a handler is no handler.
+// entries whose program is not installed, so such a handler is no handler. A sandbox sees none
+// of the host's applications: there the portal, which asks the host, is the handler.
 bool hasHandler(const QString &url)
 {
     if (!isExternalUrl(url))
         return false;
+    if (usesPortal())
+        return true;
     const QByteArray scheme = QUrl(url).scheme().toUtf8();
     GAppInfo *handler = gio().defaultForUriScheme(scheme.constData());
     if (!handler)
@@ -114,6 +126,12 @@ public:
     static void drain()
     {
         while (g_main_context_iteration(context(), false)) { }
+    }
+    // Runs the context until `done` is set by what runs there.
+    static void runUntil(const bool &done)
+    {
+        while (!done)
+            g_main_context_iteration(context(), true);
     }
 
 private:
@@ -156,14 +174,6 @@ void launchFinished(GObject *, GAsyncResult *result, gpointer data)
     auto *launch = static_cast<Launch *>(data);
     gio().launchDefaultForUriFinish(result, &launch->error);
     launch->finished = true;
-}
-
-// Inside a Flatpak or Snap sandbox (or where asked to), GLib hands addresses to the OpenURI
-// portal; its launch for addresses does that by itself.
-bool usesPortal()
-{
-    return QFile::exists(QStringLiteral("/.flatpak-info")) || qEnvironmentVariableIsSet("SNAP") ||
-        qgetenv("GTK_USE_PORTAL") == "1";
 }
 
 void reap(GPid pid, gint, gpointer)
@@ -232,20 +242,17 @@ bool launchDefaultHandler(const QString &url)
     if (!isExternalUrl(url))
         return false; // a path or a bare word would be run as a document or a program
     const Gio &api = gio();
-    {
-        const SessionBusScope scope;
-        keepSessionBus(api);
-        if (!usesPortal() && launchDesktopEntry(api, url))
-            return true;
-    }
-    GMainContext *context = g_main_context_new();
-    g_main_context_push_thread_default(context);
+    const SessionBusScope scope;
+    keepSessionBus(api);
+    if (!usesPortal() && launchDesktopEntry(api, url))
+        return true;
+    // GIO's own launch runs on the bus too: GLib keeps the portal's proxy from the first use on,
+    // and it follows the portal to a new connection (the portal restarted) only in the context
+    // it was made in, which must therefore be run again. A portal that never answers holds up
+    // the next launches as well; each ends at its limit.
     Launch launch;
     api.launchDefaultForUri(url.toUtf8().constData(), nullptr, nullptr, launchFinished, &launch);
-    while (!launch.finished)
-        g_main_context_iteration(context, true);
-    g_main_context_pop_thread_default(context);
-    g_main_context_unref(context);
+    SessionBusScope::runUntil(launch.finished);
     if (launch.error) {
         const QString why = QStringLiteral("cannot open %1: %2").arg(url, QString::fromUtf8(launch.error->message));
         g_error_free(launch.error);

@@ -5,13 +5,16 @@
 #include "kit/theme.h"
 #include "kit/toolkit.h"
 #include "platform/url_opener.h"
+#include "product_config.h"
 #include "support/expected.h"
+#include "support/fake_url_opener.h"
 
 #include <QFontInfo>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
 
+#include <atomic>
 #include <stdexcept>
 
 using namespace plenvik;
@@ -42,6 +45,7 @@ private slots:
     void configurationIsAppliedWhateverTheSystemLanguage();
     void theHomeWindowIsTitledCentredAndShowsTheHomeScreen();
     void theWindowIconIsTheBadge();
+    void theOpenerIsPreparedOnceAfterTheFirstFrame();
     void theSmallestWindowShowsEveryControl();
     void eachDesignWeightRendersWithItsOwnFace_data();
     void eachDesignWeightRendersWithItsOwnFace();
@@ -152,6 +156,32 @@ void TestAppShell::theWindowIconIsTheBadge()
         if (size.width() >= 64)
             QCOMPARE(at(0.5, 0.317), QColor::fromRgba(expected::brandColor)); // the cap's top edge, in the brand colour
     }
+}
+
+// What the first press needs is loaded once the first frame is on the screen: not before, so the
+// frame does not wait for it, and once, however many frames follow.
+void TestAppShell::theOpenerIsPreparedOnceAfterTheFirstFrame()
+{
+    const kit::AppConfig config = DesktopApp().configuration();
+    testing_support::FakeUrlOpener *opener = testing_support::registerFakeUrlOpener();
+    const auto window = showHomeWindow();
+    QCOMPARE(window->status(), QQuickView::Ready);
+    std::atomic<int> frames = 0;
+    connect(window.get(), &QQuickWindow::frameSwapped, this, [&frames] { ++frames; }, Qt::DirectConnection);
+
+    finishStartAfterFirstFrame(*window, config);
+    QCOMPARE(opener->prepareCalls, QStringList()); // not before the first frame
+    QTRY_COMPARE(opener->prepareCalls, QStringList {QString::fromUtf16(plenvik::config::platformAddress)});
+    QVERIFY(frames >= 1);
+
+    for (int more = 1; more <= 3; ++more) {
+        const int before = frames;
+        window->update();
+        QVERIFY2(QTest::qWaitFor([&] { return frames > before; }), "no further frame was drawn");
+    }
+    QTest::qWait(50); // work queued after the last of them has run
+    QCOMPARE(opener->prepareCalls.size(), 1);
+    platform::UrlOpener::setInstance(nullptr);
 }
 
 // The narrow layout, whole, without scrolling, in the smallest window the user can make.

@@ -1,11 +1,19 @@
 // One instance per user session, with the real executable, as users start it: twice at once on a
-// cold cache, while the first is still loading, with a first one that hangs or is gone, and with
-// runtime folders that are long, missing or read-only.
+// cold cache, while the first is still loading, with a first one that is slow to answer, hangs or
+// is gone, beside processes of another user, and with runtime folders that are long, missing or
+// read-only.
 
 #include "platform/single_instance.h"
 #include "product_config.h"
 
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
 #include <signal.h>
+#include <stddef.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
@@ -15,6 +23,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace std::chrono_literals;
 
@@ -89,6 +98,143 @@ private:
     QByteArray m_err;
 };
 
+
+// The name the running instance registered in the runtime folder.
+QString registeredName(const QString &runtime)
+{
+    QFile file(QDir(runtime).filePath(platform::sessionInstanceLocation(appId).key + QStringLiteral(".instance")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readLine()).trimmed() : QString();
+}
+
+// The sockets bound to an abstract name: the listening one, and one more for each connection
+// that waits to be accepted (or has been).
+int socketsNamed(const QString &name)
+{
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray suffix = " @" + name.toUtf8();
+    int n = 0;
+    for (const QByteArray &line : table.readAll().split('\n'))
+        n += line.endsWith(suffix);
+    return n;
+}
+
+sockaddr_un abstractAddress(const QString &name, socklen_t &size)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = name.toUtf8();
+    memcpy(address.sun_path + 1, bytes.constData(), std::min<size_t>(bytes.size(), sizeof(address.sun_path) - 1));
+    size = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + bytes.size());
+    return address;
+}
+
+// A process of another user (nobody) on the same machine, forked from this one; it makes only
+// system calls, since this process has threads. What it does is told by its exit code.
+class OtherUser
+{
+public:
+    static constexpr uid_t id = 65534;
+
+    // Connects to the abstract name, asks to come forward and waits 5 s for the answer.
+    enum ClientExit { Answered = 0, NoAnswer = 1, NotConnected = 2, NotOtherUser = 3 };
+    static OtherUser client(const QString &name)
+    {
+        socklen_t size = 0;
+        const sockaddr_un address = abstractAddress(name, size);
+        return OtherUser([address, size] {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr *>(&address), size) != 0)
+                return int(NotConnected);
+            const char request[] = "activate\n";
+            if (::write(fd, request, sizeof(request) - 1) != ssize_t(sizeof(request) - 1))
+                return int(NoAnswer);
+            char reply[8] = {};
+            pollfd ready {fd, POLLIN, 0};
+            const bool answered = ::poll(&ready, 1, 5000) == 1 && ::read(fd, reply, sizeof(reply)) == 3 &&
+                memcmp(reply, "ok\n", 3) == 0;
+            return int(answered ? Answered : NoAnswer);
+        });
+    }
+
+    // Listens under the abstract name and answers every request as the instance would; reports
+    // on `ready` once it listens.
+    static OtherUser server(const QString &name)
+    {
+        socklen_t size = 0;
+        const sockaddr_un address = abstractAddress(name, size);
+        return OtherUser([address, size] {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr *>(&address), size) != 0 || ::listen(fd, 8) != 0)
+                return 2;
+            ::write(s_ready, "l", 1);
+            for (;;) {
+                const int connection = ::accept(fd, nullptr, nullptr);
+                char request[16];
+                if (connection >= 0 && ::read(connection, request, sizeof(request)) > 0)
+                    ::write(connection, "ok\n", 3);
+                ::close(connection);
+            }
+        });
+    }
+
+    OtherUser(OtherUser &&other) noexcept : m_pid(std::exchange(other.m_pid, -1)), m_ready(std::exchange(other.m_ready, -1)) { }
+    ~OtherUser()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_ready >= 0)
+            ::close(m_ready);
+    }
+
+    // Whether it has reported that it is ready within the time.
+    bool ready(int ms = 10000) const
+    {
+        pollfd fd {m_ready, POLLIN, 0};
+        char c = 0;
+        return ::poll(&fd, 1, ms) == 1 && ::read(m_ready, &c, 1) == 1;
+    }
+    // Its exit code once it has ended within the time; -1 if it did not.
+    int exitCode(int ms = 15000)
+    {
+        QDeadlineTimer deadline(ms);
+        int status = 0;
+        while (::waitpid(m_pid, &status, WNOHANG) == 0) {
+            if (deadline.hasExpired())
+                return -1;
+            QThread::msleep(10);
+        }
+        m_pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    template<typename Work>
+    explicit OtherUser(Work work)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(fds[0]);
+            s_ready = fds[1];
+            if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0 || ::geteuid() != id)
+                ::_exit(NotOtherUser);
+            ::_exit(work());
+        }
+        ::close(fds[1]);
+        m_ready = fds[0];
+    }
+
+    static inline int s_ready = -1;
+    pid_t m_pid = -1;
+    int m_ready = -1;
+};
+
 } // namespace
 
 class TestSingleInstance : public QObject
@@ -102,7 +248,10 @@ private slots:
     void locationsAreTheUsersAndTheDisplays();
     void aDoubleClickOnAColdStartLeavesOneWindow();
     void aSlowFirstStartIsWaitedFor();
-    void anInstanceThatHangsIsReplaced();
+    void anInstanceSlowToAnswer_data();
+    void anInstanceSlowToAnswer();
+    void anotherUsersRequestIsTurnedAway();
+    void anotherUsersServerIsNotTheInstance();
     void anInstanceThatIsGoneIsReplaced_data();
     void anInstanceThatIsGoneIsReplaced();
     void theReplacedInstanceClosingLeavesTheReplacement();
@@ -181,7 +330,9 @@ void TestSingleInstance::locationsAreTheUsersAndTheDisplays()
 void TestSingleInstance::aDoubleClickOnAColdStartLeavesOneWindow()
 {
     Start first(environment());
-    QTest::qWait(80);
+    // Once it holds the start-up lock: a fixed head start is not enough on a loaded machine,
+    // where the second start could take the lock first and the two swap roles.
+    QVERIFY2(first.waitFor(isTheInstance), first.standardError().constData());
     Start second(environment());
     QVERIFY2(second.endsWithExitCodeZero(), second.standardError().constData());
     QCOMPARE(second.count(answering), 0);
@@ -209,20 +360,81 @@ void TestSingleInstance::aSlowFirstStartIsWaitedFor()
     QCOMPARE(first.process().state(), QProcess::Running);
 }
 
-void TestSingleInstance::anInstanceThatHangsIsReplaced()
+void TestSingleInstance::anInstanceSlowToAnswer_data()
 {
+    QTest::addColumn<int>("answersAfterMs"); // -1: never
+    QTest::newRow("answers after 1 s (a busy PC): it stays the instance") << 1000;
+    QTest::newRow("hangs: it is replaced") << -1;
+}
+
+// The running instance is paused from the moment the second start has connected to it: it
+// answers once resumed, or never.
+void TestSingleInstance::anInstanceSlowToAnswer()
+{
+    QFETCH(int, answersAfterMs);
     Start first(environment());
     QVERIFY2(first.waitFor(answering), first.standardError().constData());
+    const QString name = registeredName(m_runtime);
+    QCOMPARE(socketsNamed(name), 1);
     first.pause(); // its window is up; it answers no one
 
     QElapsedTimer clock;
     clock.start();
     Start second(environment());
+    QVERIFY2(QTest::qWaitFor([&] { return socketsNamed(name) == 2; }, 20000),
+        qPrintable(QStringLiteral("waiting for the second start to connect to %1: %2 sockets, %3")
+                .arg(name)
+                .arg(socketsNamed(name))
+                .arg(QString::fromLocal8Bit(second.standardError()))));
+    if (answersAfterMs >= 0) {
+        QTest::qWait(answersAfterMs);
+        first.resume();
+        QVERIFY2(second.endsWithExitCodeZero(), second.standardError().constData());
+        QCOMPARE(second.count(answering), 0);
+        QTRY_COMPARE(first.count(askedToComeForward), 1);
+        return;
+    }
     QVERIFY2(second.waitFor(answering, 10000), second.standardError().constData());
     QVERIFY(clock.elapsed() < 10000);
     QCOMPARE(second.process().state(), QProcess::Running);
     QVERIFY2(second.standardError().contains("did not answer"), second.standardError().constData());
     checkAFurtherStartFinds(second);
+}
+
+// Abstract socket names are seen by every user of the machine (/proc/net/unix): on a shared PC,
+// another account's request is not answered, and its server is not taken for the instance.
+void TestSingleInstance::anotherUsersRequestIsTurnedAway()
+{
+    if (::geteuid() != 0)
+        QSKIP("a process of another user needs root");
+    Start instance(environment());
+    QVERIFY2(instance.waitFor(answering), instance.standardError().constData());
+
+    OtherUser client = OtherUser::client(registeredName(m_runtime));
+    QCOMPARE(client.exitCode(), int(OtherUser::NoAnswer));
+    QTest::qWait(200); // a request it acted on would have been logged by now
+    QVERIFY2(instance.count(askedToComeForward) == 0, instance.standardError().constData());
+    checkAFurtherStartFinds(instance); // this user's starts are still answered
+}
+
+void TestSingleInstance::anotherUsersServerIsNotTheInstance()
+{
+    if (::geteuid() != 0)
+        QSKIP("a process of another user needs root");
+    const platform::InstanceLocation location = platform::sessionInstanceLocation(appId);
+    const QString name = location.key + QStringLiteral("-otheruser");
+    OtherUser server = OtherUser::server(name);
+    QVERIFY2(server.ready(), "the other user's server did not listen");
+    QFile registration(QDir(m_runtime).filePath(location.key + QStringLiteral(".instance")));
+    QVERIFY(registration.open(QIODevice::WriteOnly));
+    registration.write(name.toUtf8() + '\n');
+    registration.close();
+
+    Start start(environment());
+    QVERIFY2(start.waitFor(answering), start.standardError().constData());
+    QVERIFY2(start.standardError().contains("is served by another user"), start.standardError().constData());
+    QCOMPARE(start.process().state(), QProcess::Running);
+    checkAFurtherStartFinds(start);
 }
 
 void TestSingleInstance::anInstanceThatIsGoneIsReplaced_data()

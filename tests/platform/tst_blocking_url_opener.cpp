@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <atomic>
@@ -251,7 +252,8 @@ private slots:
     }
 
     // Once prepared, a press hands its call to a thread that is already waiting: no thread is
-    // started on the way from the press to the shell.
+    // started on the way from the press to the shell, however long after the last call it
+    // comes (Qt lets an idle pool thread go after 30 s unless told otherwise).
     void aPreparedOpenerStartsNoThreadForACall_data()
     {
         QTest::addColumn<QString>("which");
@@ -281,6 +283,7 @@ private slots:
         QVERIFY(awaitTask(operation(opener, which, address)));
 
         QCOMPARE(threadsDuringCall.load(), before);
+        QCOMPARE(blockingCallWorkers().expiryTimeout(), -1);
     }
 
     // Only URLs for another application reach the shell; a path would be run or opened as a file.

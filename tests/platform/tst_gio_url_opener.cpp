@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <memory>
 #include <optional>
 
 using namespace platform;
@@ -57,19 +58,9 @@ public:
         browser("browser", 0);
         browser("lingering-browser", 30);
 
-        entry("browser", "bin/browser", "x-scheme-handler/https;x-scheme-handler/file;");
-        entry("lingering-browser", "bin/lingering-browser", "x-scheme-handler/http;");
-        entry("missing", "bin/not-installed", "x-scheme-handler/plenvik-missing;");
-        entry("no-folder", "bin/browser", "x-scheme-handler/plenvik-nofolder;", "Path=" + path("gone").toUtf8());
-        entry("terminal", "bin/browser", "x-scheme-handler/plenvik-terminal;", "Terminal=true");
-        write(path("config/mimeapps.list"),
-            "[Default Applications]\n"
-            "x-scheme-handler/https=browser.desktop\n"
-            "x-scheme-handler/file=browser.desktop\n"
-            "x-scheme-handler/http=lingering-browser.desktop\n"
-            "x-scheme-handler/plenvik-missing=missing.desktop\n"
-            "x-scheme-handler/plenvik-nofolder=no-folder.desktop\n"
-            "x-scheme-handler/plenvik-terminal=terminal.desktop\n");
+        // As inside a sandbox (GTK_USE_PORTAL=1): none of the host's applications are seen.
+        if (qgetenv("GTK_USE_PORTAL") != "1")
+            registerHandlers();
 
         qputenv("XDG_DATA_HOME", QFile::encodeName(path("data")));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(path("config")));
@@ -97,24 +88,63 @@ public:
         QFile file(path("opened/pid"));
         return file.open(QIODevice::ReadOnly) ? pid_t(file.readAll().trimmed().toInt()) : 0;
     }
-    // Ends a browser that stays running and forgets what it recorded.
-    void reset()
+    // Ends a browser that stays running and forgets what it recorded. It may not have turned into
+    // its `sleep` yet (it writes its process id first): the script is ended then. One left
+    // running would hold this test's output open, which CTest waits for; a failure says so.
+    QString reset()
     {
-        if (const pid_t pid = browserPid(); pid > 0 && lingering(pid))
+        QString left;
+        if (const pid_t pid = browserPid(); pid > 0 && lingering(pid)) {
             ::kill(pid, SIGTERM);
+            if (!QTest::qWaitFor([pid] { return !QFile::exists(QStringLiteral("/proc/%1").arg(pid)); }, 10000)) {
+                left = QStringLiteral("waited 10 s for the lingering browser (process %1, %2) to end")
+                           .arg(pid)
+                           .arg(QString::fromLocal8Bit(commandLine(pid).replace('\0', ' ')));
+            }
+        }
         for (const char *record : {"opened/argv", "opened/pid"})
             QFile::remove(path(record));
+        return left;
     }
 
 private:
-    static bool lingering(pid_t pid)
+    static QByteArray commandLine(pid_t pid)
     {
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        return cmdline.open(QIODevice::ReadOnly) &&
-            cmdline.readAll() ==
-            QByteArray("/usr/bin/sleep\0"
-                       "30\0",
-                18);
+        QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    // The lingering browser: this process's child, running its script or the `sleep` it becomes,
+    // or in between (inside execve its command line reads as empty). Not a process that has
+    // taken the number of one that ended.
+    bool lingering(pid_t pid) const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        const QByteArray fields = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        const QList<QByteArray> afterName = fields.mid(fields.lastIndexOf(')') + 2).split(' ');
+        if (afterName.size() < 2 || afterName.at(1).toLongLong() != QCoreApplication::applicationPid())
+            return false;
+        const QByteArray running = commandLine(pid);
+        return running.isEmpty() ||
+            running == QByteArray("/usr/bin/sleep\0"
+                                  "30\0",
+                           18) ||
+            running.startsWith(QByteArray("/bin/sh\0", 8) + path("bin/lingering-browser").toUtf8() + '\0');
+    }
+    void registerHandlers()
+    {
+        entry("browser", "bin/browser", "x-scheme-handler/https;x-scheme-handler/file;");
+        entry("lingering-browser", "bin/lingering-browser", "x-scheme-handler/http;");
+        entry("missing", "bin/not-installed", "x-scheme-handler/plenvik-missing;");
+        entry("no-folder", "bin/browser", "x-scheme-handler/plenvik-nofolder;", "Path=" + path("gone").toUtf8());
+        entry("terminal", "bin/browser", "x-scheme-handler/plenvik-terminal;", "Terminal=true");
+        write(path("config/mimeapps.list"),
+            "[Default Applications]\n"
+            "x-scheme-handler/https=browser.desktop\n"
+            "x-scheme-handler/file=browser.desktop\n"
+            "x-scheme-handler/http=lingering-browser.desktop\n"
+            "x-scheme-handler/plenvik-missing=missing.desktop\n"
+            "x-scheme-handler/plenvik-nofolder=no-folder.desktop\n"
+            "x-scheme-handler/plenvik-terminal=terminal.desktop\n");
     }
     void entry(const char *id, const char *program, const QByteArray &types, const QByteArray &extra = {})
     {
@@ -144,6 +174,73 @@ QCoro::Task<Answer> observe(QCoro::Task<bool> task)
     co_return answer;
 }
 
+// A session bus of the test's own, as a session's is: dbus-daemon --session, named to GIO by
+// DBUS_SESSION_BUS_ADDRESS.
+class PrivateSessionBus
+{
+public:
+    PrivateSessionBus()
+    {
+        m_daemon.setProgram(QStringLiteral("/usr/bin/dbus-daemon"));
+        m_daemon.setArguments(
+            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        m_daemon.start();
+        if (m_daemon.waitForStarted(10000) && m_daemon.waitForReadyRead(10000))
+            m_address = m_daemon.readLine().trimmed();
+        if (!m_address.isEmpty())
+            qputenv("DBUS_SESSION_BUS_ADDRESS", m_address);
+    }
+    ~PrivateSessionBus()
+    {
+        stop();
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+    bool running() const { return !m_address.isEmpty() && m_daemon.state() == QProcess::Running; }
+
+    // The process ids of the bus's clients, this one's among them once it has connected.
+    QList<qint64> clientPids() const
+    {
+        QList<qint64> pids;
+        for (const QByteArray &name : call({"ListNames"}).split('"')) {
+            if (!name.startsWith(':'))
+                continue;
+            const QList<QByteArray> reply = call({"GetConnectionUnixProcessID", "string:" + name}).split(' ');
+            if (reply.size() > 1 && reply.at(reply.size() - 2) == "uint32")
+                pids.append(reply.last().trimmed().toLongLong());
+        }
+        return pids;
+    }
+
+    void stop()
+    {
+        if (m_daemon.state() == QProcess::NotRunning)
+            return;
+        m_daemon.terminate();
+        if (!m_daemon.waitForFinished(5000)) {
+            m_daemon.kill();
+            m_daemon.waitForFinished();
+        }
+    }
+
+private:
+    QByteArray call(const QList<QByteArray> &method) const
+    {
+        QStringList arguments {QStringLiteral("--bus=") + QString::fromUtf8(m_address), QStringLiteral("--print-reply"),
+            QStringLiteral("--type=method_call"), QStringLiteral("--dest=org.freedesktop.DBus"),
+            QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus.") + QString::fromUtf8(method.first())};
+        for (qsizetype i = 1; i < method.size(); ++i)
+            arguments << QString::fromUtf8(method.at(i));
+        QProcess send;
+        send.start(QStringLiteral("/usr/bin/dbus-send"), arguments);
+        send.waitForFinished(10000);
+        return send.readAllStandardOutput();
+    }
+
+    QProcess m_daemon;
+    QByteArray m_address;
+};
+
 } // namespace
 
 class TestGioUrlOpener : public QObject
@@ -160,10 +257,19 @@ private slots:
     void canOpenThenOpen();
     void theSessionBusGoingAway();
     void anEndedHandlerLeavesNoZombie();
-    void cleanup() { m_desktop.reset(); }
+    void theSandboxHandsTheAddressToThePortal_data();
+    void theSandboxHandsTheAddressToThePortal();
+    void cleanup()
+    {
+        const QString left = m_desktop.reset();
+        QVERIFY2(left.isEmpty(), qPrintable(left));
+    }
+    void cleanupTestCase();
 
 private:
     FakeDesktop &m_desktop;
+    std::unique_ptr<PrivateSessionBus> m_portalBus;
+    std::unique_ptr<QProcess> m_portal;
 };
 
 // The two CTest entries run this binary with Qt's GLib dispatcher and with its own.
@@ -238,9 +344,9 @@ void TestGioUrlOpener::canOpenThenOpen()
     if (opens) {
         // Done once the browser has started: it may not have written its arguments yet, and one
         // that stays running is still there.
-        QTRY_VERIFY(m_desktop.opened());
+        QTRY_VERIFY2(m_desktop.opened(), "waiting for the browser to record its arguments");
         QCOMPARE(*m_desktop.opened(), QList<QByteArray> {url.toUtf8()});
-        QTRY_VERIFY(m_desktop.browserPid() > 0);
+        QTRY_VERIFY2(m_desktop.browserPid() > 0, "waiting for the browser to record its process id");
         if (url.startsWith(u"http:"))
             QVERIFY2(::kill(m_desktop.browserPid(), 0) == 0, "the browser was waited for");
     } else {
@@ -250,76 +356,6 @@ void TestGioUrlOpener::canOpenThenOpen()
     QVERIFY(!QFile::exists(m_desktop.path("pwned")));
 }
 
-namespace {
-
-// A session bus of the test's own, as a session's is: dbus-daemon --session, named to GIO by
-// DBUS_SESSION_BUS_ADDRESS.
-class PrivateSessionBus
-{
-public:
-    PrivateSessionBus()
-    {
-        m_daemon.setProgram(QStringLiteral("/usr/bin/dbus-daemon"));
-        m_daemon.setArguments(
-            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        m_daemon.start();
-        if (m_daemon.waitForStarted(10000) && m_daemon.waitForReadyRead(10000))
-            m_address = m_daemon.readLine().trimmed();
-        if (!m_address.isEmpty())
-            qputenv("DBUS_SESSION_BUS_ADDRESS", m_address);
-    }
-    ~PrivateSessionBus()
-    {
-        stop();
-        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-    }
-    bool running() const { return !m_address.isEmpty() && m_daemon.state() == QProcess::Running; }
-
-    // The process ids of the bus's clients, this one's among them once it has connected.
-    QList<qint64> clientPids() const
-    {
-        QList<qint64> pids;
-        for (const QByteArray &name : call({"ListNames"}).split('"')) {
-            if (!name.startsWith(':'))
-                continue;
-            const QList<QByteArray> reply = call({"GetConnectionUnixProcessID", "string:" + name}).split(' ');
-            if (reply.size() > 1 && reply.at(reply.size() - 2) == "uint32")
-                pids.append(reply.last().trimmed().toLongLong());
-        }
-        return pids;
-    }
-
-    void stop()
-    {
-        if (m_daemon.state() == QProcess::NotRunning)
-            return;
-        m_daemon.terminate();
-        if (!m_daemon.waitForFinished(5000)) {
-            m_daemon.kill();
-            m_daemon.waitForFinished();
-        }
-    }
-
-private:
-    QByteArray call(const QList<QByteArray> &method) const
-    {
-        QStringList arguments {QStringLiteral("--bus=") + QString::fromUtf8(m_address), QStringLiteral("--print-reply"),
-            QStringLiteral("--type=method_call"), QStringLiteral("--dest=org.freedesktop.DBus"),
-            QStringLiteral("/org/freedesktop/DBus"),
-            QStringLiteral("org.freedesktop.DBus.") + QString::fromUtf8(method.first())};
-        for (qsizetype i = 1; i < method.size(); ++i)
-            arguments << QString::fromUtf8(method.at(i));
-        QProcess send;
-        send.start(QStringLiteral("/usr/bin/dbus-send"), arguments);
-        send.waitForFinished(10000);
-        return send.readAllStandardOutput();
-    }
-
-    QProcess m_daemon;
-    QByteArray m_address;
-};
-
-} // namespace
 
 // The session bus GIO announces launches on can go away while the app runs (the bus restarts,
 // the session ends it). That must not end the app, and a later press must still open the browser.
@@ -338,6 +374,9 @@ void TestGioUrlOpener::theSessionBusGoingAway()
     {
         PrivateSessionBus bus;
         QVERIFY2(bus.running(), "dbus-daemon --session did not start");
+        opener->prepare(url); // as after the first frame: the bus is connected to before any press
+        QTRY_VERIFY2(bus.clientPids().contains(QCoreApplication::applicationPid()),
+            "waiting for the preparation to connect to the session bus");
         QVERIFY(press());
         QVERIFY2(bus.clientPids().contains(QCoreApplication::applicationPid()), "the press never used the bus");
         bus.stop();
@@ -368,6 +407,75 @@ void TestGioUrlOpener::anEndedHandlerLeavesNoZombie()
     const pid_t pid = m_desktop.browserPid();
     // A zombie keeps its entry in /proc until its parent waits for it.
     QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(QStringLiteral("/proc/%1").arg(pid)), 10000);
+}
+
+void TestGioUrlOpener::cleanupTestCase()
+{
+    if (m_portal) {
+        m_portal->kill();
+        m_portal->waitForFinished();
+    }
+    m_portalBus.reset();
+}
+
+void TestGioUrlOpener::theSandboxHandsTheAddressToThePortal_data()
+{
+    QTest::addColumn<int>("response"); // the portal's; -1: no portal on the bus (any more)
+    QTest::addColumn<QString>("failure"); // what open's failure says; empty: it opens
+    const QString url = QStringLiteral("https://plenvik.example/sandboxed");
+    QTest::newRow("the portal opens it") << 0 << QString();
+    QTest::newRow("the portal fails") << 2 << QStringLiteral("cannot open %1: Launch failed").arg(url);
+    QTest::newRow("the user cancels the portal's choice")
+        << 1 << QStringLiteral("cannot open %1: Launch cancelled").arg(url);
+    QTest::newRow("the portal restarted: the new one opens it") << 0 << QString();
+    QTest::newRow("the portal has gone") << -1 << QStringLiteral("cannot open %1: ").arg(url);
+}
+
+// Inside a Flatpak or Snap sandbox none of the host's applications are seen: the address goes to
+// the OpenURI portal on the session bus, which asks the host, and a refusal there is a failure
+// with its reason. Its own CTest entry runs this with GTK_USE_PORTAL=1, which GLib reads once
+// per process.
+void TestGioUrlOpener::theSandboxHandsTheAddressToThePortal()
+{
+    QFETCH(int, response);
+    QFETCH(QString, failure);
+    if (qgetenv("GTK_USE_PORTAL") != "1")
+        QSKIP("runs with GTK_USE_PORTAL=1 (tst_gio_url_opener_portal)");
+    const QString url = QStringLiteral("https://plenvik.example/sandboxed");
+    if (!m_portalBus) {
+        m_portalBus = std::make_unique<PrivateSessionBus>();
+        QVERIFY2(m_portalBus->running(), "dbus-daemon --session did not start");
+    }
+    const QString record = m_desktop.path("opened/portal");
+    QFile::remove(record);
+    QVERIFY(write(m_desktop.path("opened/portal-response"), QByteArray::number(response)));
+    if ((response < 0 || QByteArray(QTest::currentDataTag()).startsWith("the portal restarted")) && m_portal) {
+        m_portal->kill();
+        m_portal->waitForFinished();
+        m_portal.reset();
+    }
+    if (response >= 0 && !m_portal) {
+        m_portal = std::make_unique<QProcess>();
+        m_portal->start(QStringLiteral(FAKE_PORTAL), {record, m_desktop.path("opened/portal-response")});
+        const bool ready = QTest::qWaitFor(
+            [&] { return m_portal->canReadLine() || m_portal->state() == QProcess::NotRunning; }, 10000);
+        QVERIFY2(ready && m_portal->readLine() == "ready\n",
+            qPrintable(QStringLiteral("waiting for the fake portal to own its name: %1")
+                    .arg(QString::fromLocal8Bit(m_portal->readAllStandardError()))));
+    }
+
+    auto opener = createDesktopUrlOpener();
+    QVERIFY2(awaitTask(opener->canOpen(url)), "the portal can take any address");
+    const Answer open = awaitTask(observe(opener->open(url)));
+    if (failure.isEmpty()) {
+        QCOMPARE(open.failure, QString());
+        QVERIFY(open.value);
+    } else {
+        QVERIFY2(open.failure.startsWith(failure), qPrintable(open.failure));
+    }
+    QFile asked(record);
+    const QByteArray addresses = asked.open(QIODevice::ReadOnly) ? asked.readAll() : QByteArray();
+    QCOMPARE(addresses, response >= 0 ? url.toUtf8() + '\n' : QByteArray());
 }
 
 int main(int argc, char *argv[])

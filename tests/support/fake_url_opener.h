@@ -50,6 +50,7 @@ public:
     FakeAnswer openAnswer;
     QStringList canOpenCalls;
     QStringList openCalls;
+    QStringList prepareCalls;
     int answered = 0; // operations that have given their answer (or failed)
     int pending = 0; // operations asked and not answered yet
     int mostPending = 0; // the most that were ever pending at once
@@ -65,6 +66,8 @@ public:
         openCalls.append(url);
         return answer(openAnswer);
     }
+
+    void prepare(QString url) override { prepareCalls.append(url); }
 
 private:
     QCoro::Task<bool> answer(FakeAnswer how)
