@@ -34,6 +34,8 @@ int main(int argc, char *argv[])
     const auto window = kit::createHomeView(config);
     if (window->status() != QQuickView::Ready)
         return 1; // Qt has said why
+    // Revealed a few seconds after it is exposed at the latest, drawn or not.
+    plenvik::watchRendering(*window, instance, std::chrono::seconds(3));
     kit::showCentred(*window);
     plenvik::finishStartAfterFirstFrame(*window, config); // the icon, the opener's preparation
 

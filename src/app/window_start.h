@@ -1,9 +1,14 @@
 #pragma once
 
+#include <chrono>
+
 class QQuickWindow;
 
 namespace kit {
 struct AppConfig;
+}
+namespace platform {
+class SingleInstance;
 }
 
 namespace plenvik {
@@ -18,5 +23,12 @@ void showPageColourUntilFirstFrame();
 // what the first press needs, away from the UI thread, so that neither the first frame nor the
 // press waits for any of it.
 void finishStartAfterFirstFrame(QQuickWindow &window, const kit::AppConfig &config);
+
+// Before the window is shown: a window whose graphics cannot render is never left where the
+// system hides it until its first frame. If Qt Quick cannot render with its graphics API (no
+// device, or a failed swap chain or frame), this instance hands over to a start of its own on
+// Qt Quick's software backend and ends; where that cannot be, and whenever the window has been
+// exposed for `limit` without a frame, the window is revealed as it is.
+void watchRendering(QQuickWindow &window, platform::SingleInstance &instance, std::chrono::milliseconds limit);
 
 } // namespace plenvik

@@ -273,6 +273,50 @@ window_*) # LINUX_APP [LINUX_LICENSE_INDEX WINDOWS_LICENSE_INDEX]
     fi
     [ -z "$failed" ] || fail "at $dpi DPI, these differ from the Linux build's:$failed"
     ;;
+no3d)
+    # A PC whose graphics cannot do Direct3D 11 (Wine's Direct3D without a renderer), with Qt
+    # Quick's default backend: the start that fails hands over to one on the software renderer,
+    # and ends; that one's window is the home screen, alone, and its press opens the browser.
+    stop_app
+    unset QSG_RHI_BACKEND
+    d3d='HKCU\Software\Wine\Direct3D'
+    "$wine" reg add "$d3d" /v renderer /d no3d /f >/dev/null 2>&1 || fail "could not set the Direct3D renderer"
+    trap 'stop_app; "$wine" reg delete "$d3d" /v renderer /f >/dev/null 2>&1 || true' EXIT
+    (cd "$work" && exec setsid "$wine" "C:\\Program Files\\Plenvik\\plenvik.exe" >"$work/app.log" 2>&1) &
+    first=$!
+    echo "$first" >"$work/app.pid" # for stop_app, which ends every plenvik.exe
+    # The window that counts is the new start's: the first one's goes (under Wine its process
+    # may outlive it, as after any close: see uninstall).
+    ids=""
+    for _ in $(seq 600); do
+        ids=$(xdotool search --onlyvisible --name '^Plenvik$' 2>/dev/null || true)
+        if [ -n "$ids" ] && [ "$(wc -w <<<"$ids")" -eq 1 ] &&
+            [ "$(xdotool getwindowpid "$ids" 2>/dev/null || echo "$first")" != "$first" ]; then
+            break
+        fi
+        ids=""
+        sleep 0.1
+    done
+    [ -n "$ids" ] || fail "no window titled Plenvik from a second process within 60 s; windows: $(xdotool search --onlyvisible --name '^Plenvik$' 2>/dev/null | tr '\n' ' ')"
+    sleep 2 # a second window would show up here
+    [ "$(xdotool search --onlyvisible --name '^Plenvik$' 2>/dev/null)" = "$ids" ] ||
+        fail "expected one window titled Plenvik, found: $(xdotool search --onlyvisible --name '^Plenvik$' 2>/dev/null | tr '\n' ' ')"
+    echo "$ids" >"$work/window"
+    for _ in $(seq 10); do
+        xdotool windowsize "$ids" 1280 720
+        xdotool windowmove "$ids" 0 0
+        sleep 1
+        [ "$(xdotool getwindowgeometry "$ids" | sed -n 's/^ *Geometry: //p')" = 1280x720 ] && break
+    done
+    sleep 2
+    screenshot "$work/home-no3d.png"
+    /usr/bin/python3 "$here/screens.py" compare-home "$work/linux/home.png" "$work/home-no3d.png" ||
+        fail "the home screen on the software renderer differs from the Linux build's"
+    rm -f "$opened"
+    click_at open
+    wait_for_openings 1 20 || fail "the browser was not started within 20 s"
+    [ "$(opened "$work")" = "$PLENVIK_URL/" ] || fail "the browser got: $(opened "$work")"
+    ;;
 uninstall)
     if [ -f "$work/app.pid" ]; then
         # As Windows closes an application politely: WM_CLOSE to its windows. The window must go.
