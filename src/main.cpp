@@ -7,6 +7,7 @@
 #include "product_config.h"
 
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KitPlugin)
@@ -31,6 +32,9 @@ int main(int argc, char *argv[])
     const kit::AppConfig config = plenvik::DesktopApp().configuration();
     kit::applyConfiguration(config); // names, locale, fonts, theme
     plenvik::showPageColourUntilFirstFrame();
+#ifdef Q_OS_WIN
+    plenvik::keepPipelineCache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+#endif
     const auto window = kit::createHomeView(config);
     if (window->status() != QQuickView::Ready)
         return 1; // Qt has said why

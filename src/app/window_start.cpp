@@ -12,14 +12,47 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QQuickWindow>
 #include <QString>
+
+#include <cstdlib>
 
 namespace plenvik {
 
 void showPageColourUntilFirstFrame()
 {
     platform::showUntilFirstFrame(QColor::fromRgba(config::pageColor));
+}
+
+namespace {
+
+void setEnvironment(const char *name, const QString &value)
+{
+#ifdef Q_OS_WIN
+    // Qt reads it back as UTF-16 (_wgetenv): a user folder's name need not fit the ANSI code page.
+    _wputenv_s(QString::fromLatin1(name).toStdWString().c_str(), value.toStdWString().c_str());
+#else
+    qputenv(name, QFile::encodeName(value));
+#endif
+}
+
+} // namespace
+
+void keepPipelineCache(const QString &folder)
+{
+    // On Windows Qt's shaders come as HLSL source, compiled by D3DCompile for each pipeline the
+    // first time it is drawn with: at every start, without this file.
+    if (qEnvironmentVariableIsSet("QSG_RHI_PIPELINE_CACHE_SAVE") || qEnvironmentVariableIsSet("QSG_RHI_PIPELINE_CACHE_LOAD"))
+        return;
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return; // no place for it: compiled as without
+    const QString file = QDir(folder).filePath(QStringLiteral("pipelines.bin"));
+    if (QFileInfo(file).isFile())
+        setEnvironment("QSG_RHI_PIPELINE_CACHE_LOAD", QDir::toNativeSeparators(file));
+    setEnvironment("QSG_RHI_PIPELINE_CACHE_SAVE", QDir::toNativeSeparators(file));
 }
 
 void finishStartAfterFirstFrame(QQuickWindow &window, const kit::AppConfig &config)

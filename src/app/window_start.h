@@ -3,6 +3,7 @@
 #include <chrono>
 
 class QQuickWindow;
+class QString;
 
 namespace kit {
 struct AppConfig;
@@ -17,6 +18,12 @@ namespace plenvik {
 
 // Before the window is created: until its first frame, the system shows the page colour there.
 void showPageColourUntilFirstFrame();
+
+// Before the first window: Qt Quick keeps the graphics pipelines it compiles in `folder` (made if
+// missing) and reads them back at the next start, unless QSG_RHI_PIPELINE_CACHE_SAVE or _LOAD
+// already say where. A file it cannot use (truncated, foreign, of another Qt or backend) it warns
+// about and leaves; one it cannot write it warns about. Neither stops a start.
+void keepPipelineCache(const QString &folder);
 
 // Right after the window is shown: once its first frame is on the screen, the window is revealed
 // where the system hides it until then, it gets the application's icon, and the URL opener loads
