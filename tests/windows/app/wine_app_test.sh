@@ -113,6 +113,14 @@ set_dpi() { # dots per inch
 # Other drivers source this file for the settings and functions above: . wine_app_test.sh functions WORKDIR
 [ "$step" = functions ] && return 0
 
+# A step that stops without its own message says where, and what stopped it: a command's status
+# (set -e) or a signal.
+set -E
+trap 'echo "FAIL: $step: line $LINENO: \"$BASH_COMMAND\" ended with status $?" >&2' ERR
+for signal in HUP INT TERM PIPE; do
+    trap "echo 'FAIL: $step: ended by SIG$signal' >&2; exit 1" "$signal"
+done
+
 case $step in
 setup) # LINUX_APP
     linux_app=$1
@@ -169,6 +177,58 @@ window)
     start_app
     screenshot "$work/home.png"
     /usr/bin/python3 "$here/screens.py" compare-home "$work/linux/home.png" "$work/home.png"
+    ;;
+cloak) # DWM_PROBE_DLL
+    # The window is cloaked when Qt creates it and uncloaked after its first frame. Wine has no
+    # compositor to show either, so a dwmapi.dll of the tests' own next to plenvik.exe records
+    # what is asked for; that the compositor then shows the window is Windows' part.
+    stop_app
+    cp "$1" "$install_dir/dwmapi.dll"
+    trap 'stop_app; rm -f "$install_dir/dwmapi.dll"' EXIT
+    export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;dwmapi=n,b" PLENVIK_DWM_LOG="Z:${work//\//\\}\\dwm.log"
+    rm -f "$work/dwm.log"
+    start_app
+    for _ in $(seq 100); do grep -q ' 0$' "$work/dwm.log" 2>/dev/null && break; sleep 0.1; done
+    [ -f "$work/dwm.log" ] || fail "the window was never cloaked (no call reached the probe dwmapi.dll)"
+    tr -d '\r' <"$work/dwm.log" >"$work/dwm.txt"
+    window=$(sed -n 's/^cloak \([^ ]*\) 1$/\1/p' "$work/dwm.txt" | head -1)
+    [ -n "$window" ] || fail "the window was never cloaked: $(cat "$work/dwm.txt")"
+    [ "$(sed -n "s/^cloak $window //p" "$work/dwm.txt" | tail -1)" = 0 ] ||
+        fail "the window was cloaked and never uncloaked within 10 s of showing: $(cat "$work/dwm.txt")"
+    ;;
+pipeline_cache)
+    # Qt Quick's compiled pipelines, kept in the user's cache folder: written when the window
+    # closes, read at the next start. A truncated or a random file there never stops a start
+    # (Qt checks the header and leaves one it cannot use), and is written anew. Under Wine this
+    # is the OpenGL backend's cache, Direct3D's on Windows.
+    cache="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/plenvik/cache/pipelines.bin"
+    close_app() { # as the user closes it; the cache is written then
+        "$wine" taskkill /im plenvik.exe >/dev/null 2>&1 || true
+        for _ in $(seq 100); do xdotool search --onlyvisible --name '^Plenvik$' >/dev/null 2>&1 || break; sleep 0.1; done
+        for _ in $(seq 100); do [ -s "$cache" ] && break; sleep 0.1; done
+        sleep 1 # written whole
+        stop_app
+    }
+    stop_app
+    rm -f "$cache"
+    start_app
+    close_app
+    [ -s "$cache" ] || fail "no pipeline cache in $(dirname "$cache") after the window closed: $(ls -la "$(dirname "$cache")" 2>&1)"
+    size=$(stat -c %s "$cache")
+    for damage in truncated random; do
+        case $damage in
+        truncated) head -c $((size / 2)) "$cache" >"$cache.damaged" ;;
+        random) head -c 4096 /dev/urandom >"$cache.damaged" ;;
+        esac
+        mv "$cache.damaged" "$cache"
+        before=$(sha256sum <"$cache")
+        start_app
+        screenshot "$work/home-$damage-cache.png"
+        /usr/bin/python3 "$here/screens.py" compare-home "$work/linux/home.png" "$work/home-$damage-cache.png" ||
+            fail "with a $damage pipeline cache the home screen differs from the Linux build's"
+        close_app
+        [ -s "$cache" ] && [ "$(sha256sum <"$cache")" != "$before" ] || fail "the $damage pipeline cache was not written anew"
+    done
     ;;
 second_start)
     # A second start asks the first to come forward and ends with 0; no second window appears.
@@ -329,8 +389,9 @@ uninstall)
         "$wine" taskkill /f /im plenvik.exe >/dev/null 2>&1 || true
         "$wineserver" -w
     fi
-    "$wine" "C:\\Program Files\\Plenvik\\Uninstall.exe" /S
-    "$wineserver" -w
+    "$wine" "C:\\Program Files\\Plenvik\\Uninstall.exe" /S || fail "Uninstall.exe /S ended with $?"
+    timeout 120 "$wineserver" -w ||
+        fail "Wine's processes were still running 120 s after the uninstaller: $(ps -eo pid,args | grep -i '[.]exe' || true)"
     # The uninstaller runs from a copy of itself and removes the original when done.
     for _ in $(seq 100); do [ -e "$install_dir" ] || break; sleep 0.1; done
     [ ! -e "$install_dir" ] || fail "files left behind: $(find "$install_dir" | head)"
