@@ -9,6 +9,7 @@
 #include "product_config.h"
 
 #include <QGuiApplication>
+#include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KitPlugin)
@@ -34,11 +35,16 @@ int main(int argc, char *argv[])
     const kit::AppConfig config = plenvik::DesktopApp().configuration();
     kit::applyConfiguration(config); // names, locale, fonts, theme
     plenvik::showPageColourUntilFirstFrame();
+#ifdef Q_OS_WIN
+    plenvik::keepPipelineCache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+#endif
     const auto window = kit::createHomeView(config);
     if (window->status() != QQuickView::Ready) {
         plenvik::reportStartFailure(window->errors());
         return 1;
     }
+    // Revealed a few seconds after it is exposed at the latest, drawn or not.
+    plenvik::watchRendering(*window, instance, std::chrono::seconds(3));
     kit::showCentred(*window);
     plenvik::finishStartAfterFirstFrame(*window, config); // the icon, the opener's preparation
 

@@ -4,19 +4,55 @@
 
 #include "kit/app_config.h"
 #include "kit/first_frame.h"
+#include "kit/render_watch.h"
 #include "kit/toolkit.h"
+#include "platform/single_instance.h"
 #include "platform/url_opener.h"
 #include "platform/window_background.h"
 
 #include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QQuickWindow>
 #include <QString>
+
+#include <cstdlib>
 
 namespace plenvik {
 
 void showPageColourUntilFirstFrame()
 {
     platform::showUntilFirstFrame(QColor::fromRgba(config::pageColor));
+}
+
+namespace {
+
+void setEnvironment(const char *name, const QString &value)
+{
+#ifdef Q_OS_WIN
+    // Qt reads it back as UTF-16 (_wgetenv): a user folder's name need not fit the ANSI code page.
+    _wputenv_s(QString::fromLatin1(name).toStdWString().c_str(), value.toStdWString().c_str());
+#else
+    qputenv(name, QFile::encodeName(value));
+#endif
+}
+
+} // namespace
+
+void keepPipelineCache(const QString &folder)
+{
+    // On Windows Qt's shaders come as HLSL source, compiled by D3DCompile for each pipeline the
+    // first time it is drawn with: at every start, without this file.
+    if (qEnvironmentVariableIsSet("QSG_RHI_PIPELINE_CACHE_SAVE") || qEnvironmentVariableIsSet("QSG_RHI_PIPELINE_CACHE_LOAD"))
+        return;
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return; // no place for it: compiled as without
+    const QString file = QDir(folder).filePath(QStringLiteral("pipelines.bin"));
+    if (QFileInfo(file).isFile())
+        setEnvironment("QSG_RHI_PIPELINE_CACHE_LOAD", QDir::toNativeSeparators(file));
+    setEnvironment("QSG_RHI_PIPELINE_CACHE_SAVE", QDir::toNativeSeparators(file));
 }
 
 void finishStartAfterFirstFrame(QQuickWindow &window, const kit::AppConfig &config)
@@ -27,6 +63,28 @@ void finishStartAfterFirstFrame(QQuickWindow &window, const kit::AppConfig &conf
         if (platform::UrlOpener *opener = platform::UrlOpener::instance())
             opener->prepare(QString::fromUtf16(config::platformAddress));
     });
+}
+
+void watchRendering(QQuickWindow &window, platform::SingleInstance &instance, std::chrono::milliseconds limit)
+{
+    new kit::RenderWatch(window, limit,
+        [&window, &instance](const QString &reason) {
+            if (!kit::rendersInSoftware()) {
+                qWarning("Qt Quick cannot render this window (%s); starting again with its software renderer",
+                    qPrintable(reason));
+                // The new start must not find this one still answering, nor lose the lock to a
+                // third start meanwhile: it waits for this process to end.
+                instance.stepAside();
+                if (kit::startAgainInSoftware()) {
+                    QCoreApplication::exit(0);
+                    return;
+                }
+                qWarning("could not start again; the window stays as it is");
+                instance.listen();
+            }
+            platform::firstFramePresented(window);
+        },
+        [&window] { platform::firstFramePresented(window); });
 }
 
 } // namespace plenvik

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <chrono>
+
 class QQuickWindow;
+class QString;
 
 namespace kit {
 struct AppConfig;
+}
+namespace platform {
+class SingleInstance;
 }
 
 namespace plenvik {
@@ -13,10 +19,23 @@ namespace plenvik {
 // Before the window is created: until its first frame, the system shows the page colour there.
 void showPageColourUntilFirstFrame();
 
+// Before the first window: Qt Quick keeps the graphics pipelines it compiles in `folder` (made if
+// missing) and reads them back at the next start, unless QSG_RHI_PIPELINE_CACHE_SAVE or _LOAD
+// already say where. A file it cannot use (truncated, foreign, of another Qt or backend) it warns
+// about and leaves; one it cannot write it warns about. Neither stops a start.
+void keepPipelineCache(const QString &folder);
+
 // Right after the window is shown: once its first frame is on the screen, the window is revealed
 // where the system hides it until then, it gets the application's icon, and the URL opener loads
 // what the first press needs, away from the UI thread, so that neither the first frame nor the
 // press waits for any of it.
 void finishStartAfterFirstFrame(QQuickWindow &window, const kit::AppConfig &config);
+
+// Before the window is shown: a window whose graphics cannot render is never left where the
+// system hides it until its first frame. If Qt Quick cannot render with its graphics API (no
+// device, or a failed swap chain or frame), this instance hands over to a start of its own on
+// Qt Quick's software backend and ends; where that cannot be, and whenever the window has been
+// exposed for `limit` without a frame, the window is revealed as it is.
+void watchRendering(QQuickWindow &window, platform::SingleInstance &instance, std::chrono::milliseconds limit);
 
 } // namespace plenvik

@@ -216,6 +216,13 @@ bool SingleInstance::listen()
     return registered;
 }
 
+void SingleInstance::stepAside()
+{
+    m_server.close();
+    if (!m_location.folder.isEmpty())
+        takeStartupLock();
+}
+
 void SingleInstance::answer()
 {
     while (QLocalSocket *socket = m_server.nextPendingConnection()) {

@@ -50,6 +50,10 @@ public:
     // asks, and is the instance later starts find. False if this start runs alone.
     bool listen();
 
+    // Stops answering and takes the start-up lock again, for a start this instance hands over
+    // to: later starts, that one included, wait until this process ends. listen() answers again.
+    void stepAside();
+
 signals:
     void activationRequested();
 

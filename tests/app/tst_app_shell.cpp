@@ -10,6 +10,7 @@
 #include "support/fake_url_opener.h"
 
 #include <QFontInfo>
+#include <QTemporaryDir>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
@@ -49,6 +50,8 @@ private slots:
     void theSmallestWindowShowsEveryControl();
     void eachDesignWeightRendersWithItsOwnFace_data();
     void eachDesignWeightRendersWithItsOwnFace();
+    void thePipelineCacheIsKeptInTheGivenFolder_data();
+    void thePipelineCacheIsKeptInTheGivenFolder();
 };
 
 void TestAppShell::aFailedUrlOpenerSetUpIsOneLineAndStartUpGoesOn()
@@ -233,6 +236,51 @@ void TestAppShell::eachDesignWeightRendersWithItsOwnFace()
     const QFontInfo info(font);
     QCOMPARE(info.family(), QStringLiteral("Plenvik Sora"));
     QCOMPARE(info.styleName(), face);
+}
+
+void TestAppShell::thePipelineCacheIsKeptInTheGivenFolder_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("loaded");
+
+    QTest::newRow("no cache yet: written at the end") << "none" << true << false;
+    QTest::newRow("a cache: read, and written anew") << "file" << true << true;
+    QTest::newRow("a file where the folder should be: none") << "blocked" << false << false;
+    QTest::newRow("the caller's own choice stays") << "preset" << false << false;
+}
+
+void TestAppShell::thePipelineCacheIsKeptInTheGivenFolder()
+{
+    QFETCH(QString, state);
+    QFETCH(bool, saved);
+    QFETCH(bool, loaded);
+    const char *save = "QSG_RHI_PIPELINE_CACHE_SAVE";
+    const char *load = "QSG_RHI_PIPELINE_CACHE_LOAD";
+    qunsetenv(save);
+    qunsetenv(load);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("cache/plenvik"));
+    const QString file = QDir(folder).filePath(QStringLiteral("pipelines.bin"));
+    if (state == u"file") {
+        QVERIFY(QDir().mkpath(folder));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write("cache") == 5);
+    } else if (state == u"blocked") {
+        QFile out(dir.filePath(QStringLiteral("cache")));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+    } else if (state == u"preset") {
+        qputenv(save, "elsewhere");
+    }
+
+    keepPipelineCache(folder);
+
+    const QString preset = state == u"preset" ? QStringLiteral("elsewhere") : QString();
+    QCOMPARE(qEnvironmentVariable(save), saved ? QDir::toNativeSeparators(file) : preset);
+    QCOMPARE(qEnvironmentVariable(load), loaded ? QDir::toNativeSeparators(file) : QString());
+    QCOMPARE(QFileInfo(folder).isDir(), state != u"blocked" && state != u"preset");
+    qunsetenv(save);
+    qunsetenv(load);
 }
 
 QTEST_MAIN(TestAppShell)

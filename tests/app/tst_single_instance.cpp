@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
@@ -255,6 +256,7 @@ private slots:
     void anInstanceThatIsGoneIsReplaced_data();
     void anInstanceThatIsGoneIsReplaced();
     void theReplacedInstanceClosingLeavesTheReplacement();
+    void anInstanceThatStepsAsideIsWaitedForAndNotAsked();
     void anyRuntimeFolder_data();
     void anyRuntimeFolder();
 
@@ -475,6 +477,27 @@ void TestSingleInstance::theReplacedInstanceClosingLeavesTheReplacement()
 
     hung.reset();
     checkAFurtherStartFinds(replacement);
+}
+
+// As a start whose graphics fail hands over to one of its own: the next start neither asks it nor
+// becomes a second instance beside it, and answers once it has gone.
+void TestSingleInstance::anInstanceThatStepsAsideIsWaitedForAndNotAsked()
+{
+    auto old = std::make_unique<platform::SingleInstance>(platform::sessionInstanceLocation(appId));
+    QVERIFY(!old->askRunningInstanceToComeForward());
+    QVERIFY(old->listen());
+    QSignalSpy asked(old.get(), &platform::SingleInstance::activationRequested);
+    old->stepAside();
+
+    Start next(environment());
+    QTest::qWait(1500); // `old` would answer here, were it still listening
+    QCOMPARE(asked.count(), 0);
+    QCOMPARE(next.count(answering), 0);
+    QCOMPARE(next.process().state(), QProcess::Running);
+
+    old.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(next.count(answering), 1, 20000);
+    checkAFurtherStartFinds(next);
 }
 
 void TestSingleInstance::anyRuntimeFolder_data()

@@ -113,6 +113,14 @@ set_dpi() { # dots per inch
 # Other drivers source this file for the settings and functions above: . wine_app_test.sh functions WORKDIR
 [ "$step" = functions ] && return 0
 
+# A step that stops without its own message says where, and what stopped it: a command's status
+# (set -e) or a signal.
+set -E
+trap 'echo "FAIL: $step: line $LINENO: \"$BASH_COMMAND\" ended with status $?" >&2' ERR
+for signal in HUP INT TERM PIPE; do
+    trap "echo 'FAIL: $step: ended by SIG$signal' >&2; exit 1" "$signal"
+done
+
 case $step in
 setup) # LINUX_APP
     linux_app=$1
@@ -169,6 +177,58 @@ window)
     start_app
     screenshot "$work/home.png"
     /usr/bin/python3 "$here/screens.py" compare-home "$work/linux/home.png" "$work/home.png"
+    ;;
+cloak) # DWM_PROBE_DLL
+    # The window is cloaked when Qt creates it and uncloaked after its first frame. Wine has no
+    # compositor to show either, so a dwmapi.dll of the tests' own next to plenvik.exe records
+    # what is asked for; that the compositor then shows the window is Windows' part.
+    stop_app
+    cp "$1" "$install_dir/dwmapi.dll"
+    trap 'stop_app; rm -f "$install_dir/dwmapi.dll"' EXIT
+    export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;dwmapi=n,b" PLENVIK_DWM_LOG="Z:${work//\//\\}\\dwm.log"
+    rm -f "$work/dwm.log"
+    start_app
+    for _ in $(seq 100); do grep -q ' 0$' "$work/dwm.log" 2>/dev/null && break; sleep 0.1; done
+    [ -f "$work/dwm.log" ] || fail "the window was never cloaked (no call reached the probe dwmapi.dll)"
+    tr -d '\r' <"$work/dwm.log" >"$work/dwm.txt"
+    window=$(sed -n 's/^cloak \([^ ]*\) 1$/\1/p' "$work/dwm.txt" | head -1)
+    [ -n "$window" ] || fail "the window was never cloaked: $(cat "$work/dwm.txt")"
+    [ "$(sed -n "s/^cloak $window //p" "$work/dwm.txt" | tail -1)" = 0 ] ||
+        fail "the window was cloaked and never uncloaked within 10 s of showing: $(cat "$work/dwm.txt")"
+    ;;
+pipeline_cache)
+    # Qt Quick's compiled pipelines, kept in the user's cache folder: written when the window
+    # closes, read at the next start. A truncated or a random file there never stops a start
+    # (Qt checks the header and leaves one it cannot use), and is written anew. Under Wine this
+    # is the OpenGL backend's cache, Direct3D's on Windows.
+    cache="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/plenvik/cache/pipelines.bin"
+    close_app() { # as the user closes it; the cache is written then
+        "$wine" taskkill /im plenvik.exe >/dev/null 2>&1 || true
+        for _ in $(seq 100); do xdotool search --onlyvisible --name '^Plenvik$' >/dev/null 2>&1 || break; sleep 0.1; done
+        for _ in $(seq 100); do [ -s "$cache" ] && break; sleep 0.1; done
+        sleep 1 # written whole
+        stop_app
+    }
+    stop_app
+    rm -f "$cache"
+    start_app
+    close_app
+    [ -s "$cache" ] || fail "no pipeline cache in $(dirname "$cache") after the window closed: $(ls -la "$(dirname "$cache")" 2>&1)"
+    size=$(stat -c %s "$cache")
+    for damage in truncated random; do
+        case $damage in
+        truncated) head -c $((size / 2)) "$cache" >"$cache.damaged" ;;
+        random) head -c 4096 /dev/urandom >"$cache.damaged" ;;
+        esac
+        mv "$cache.damaged" "$cache"
+        before=$(sha256sum <"$cache")
+        start_app
+        screenshot "$work/home-$damage-cache.png"
+        /usr/bin/python3 "$here/screens.py" compare-home "$work/linux/home.png" "$work/home-$damage-cache.png" ||
+            fail "with a $damage pipeline cache the home screen differs from the Linux build's"
+        close_app
+        [ -s "$cache" ] && [ "$(sha256sum <"$cache")" != "$before" ] || fail "the $damage pipeline cache was not written anew"
+    done
     ;;
 second_start)
     # A second start asks the first to come forward and ends with 0; no second window appears.
@@ -329,6 +389,50 @@ damaged_bundle) # MESSAGE_BOX_TEXT_EXE
     esac
     [ "$(tail -1 <<<"$text")" = "Plenvikni qayta o'rnating." ] || fail "the box's last line: $(tail -1 <<<"$text")"
     ;;
+no3d)
+    # A PC whose graphics cannot do Direct3D 11 (Wine's Direct3D without a renderer), with Qt
+    # Quick's default backend: the start that fails hands over to one on the software renderer,
+    # and ends; that one's window is the home screen, alone, and its press opens the browser.
+    stop_app
+    unset QSG_RHI_BACKEND
+    d3d='HKCU\Software\Wine\Direct3D'
+    "$wine" reg add "$d3d" /v renderer /d no3d /f >/dev/null 2>&1 || fail "could not set the Direct3D renderer"
+    trap 'stop_app; "$wine" reg delete "$d3d" /v renderer /f >/dev/null 2>&1 || true' EXIT
+    (cd "$work" && exec setsid "$wine" "C:\\Program Files\\Plenvik\\plenvik.exe" >"$work/app.log" 2>&1) &
+    first=$!
+    echo "$first" >"$work/app.pid" # for stop_app, which ends every plenvik.exe
+    # The window that counts is the new start's: the first one's goes (under Wine its process
+    # may outlive it, as after any close: see uninstall).
+    ids=""
+    for _ in $(seq 600); do
+        ids=$(xdotool search --onlyvisible --name '^Plenvik$' 2>/dev/null || true)
+        if [ -n "$ids" ] && [ "$(wc -w <<<"$ids")" -eq 1 ] &&
+            [ "$(xdotool getwindowpid "$ids" 2>/dev/null || echo "$first")" != "$first" ]; then
+            break
+        fi
+        ids=""
+        sleep 0.1
+    done
+    [ -n "$ids" ] || fail "no window titled Plenvik from a second process within 60 s; windows: $(xdotool search --onlyvisible --name '^Plenvik$' 2>/dev/null | tr '\n' ' ')"
+    sleep 2 # a second window would show up here
+    [ "$(xdotool search --onlyvisible --name '^Plenvik$' 2>/dev/null)" = "$ids" ] ||
+        fail "expected one window titled Plenvik, found: $(xdotool search --onlyvisible --name '^Plenvik$' 2>/dev/null | tr '\n' ' ')"
+    echo "$ids" >"$work/window"
+    for _ in $(seq 10); do
+        xdotool windowsize "$ids" 1280 720
+        xdotool windowmove "$ids" 0 0
+        sleep 1
+        [ "$(xdotool getwindowgeometry "$ids" | sed -n 's/^ *Geometry: //p')" = 1280x720 ] && break
+    done
+    sleep 2
+    screenshot "$work/home-no3d.png"
+    /usr/bin/python3 "$here/screens.py" compare-home "$work/linux/home.png" "$work/home-no3d.png" ||
+        fail "the home screen on the software renderer differs from the Linux build's"
+    rm -f "$opened"
+    click_at open
+    wait_for_openings 1 20 || fail "the browser was not started within 20 s"
+    [ "$(opened "$work")" = "$PLENVIK_URL/" ] || fail "the browser got: $(opened "$work")"
+    ;;
 uninstall)
     if [ -f "$work/app.pid" ]; then
         # As Windows closes an application politely: WM_CLOSE to its windows. The window must go.
@@ -341,8 +445,9 @@ uninstall)
         "$wine" taskkill /f /im plenvik.exe >/dev/null 2>&1 || true
         "$wineserver" -w
     fi
-    "$wine" "C:\\Program Files\\Plenvik\\Uninstall.exe" /S
-    "$wineserver" -w
+    "$wine" "C:\\Program Files\\Plenvik\\Uninstall.exe" /S || fail "Uninstall.exe /S ended with $?"
+    timeout 120 "$wineserver" -w ||
+        fail "Wine's processes were still running 120 s after the uninstaller: $(ps -eo pid,args | grep -i '[.]exe' || true)"
     # The uninstaller runs from a copy of itself and removes the original when done.
     for _ in $(seq 100); do [ -e "$install_dir" ] || break; sleep 0.1; done
     [ ! -e "$install_dir" ] || fail "files left behind: $(find "$install_dir" | head)"

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+
+class QQuickWindow;
+class QTimer;
+
+namespace kit {
+
+// Watches a Qt Quick window until its first frame, for the two ways a start can end without one:
+//   failed(reason)  Qt Quick cannot render with its graphics API: it could not create the device
+//                   (Qt's sceneGraphError; being connected to it also keeps Qt from its own
+//                   message box and fatal exit), or the swap chain or a frame failed, which Qt
+//                   only logs. Called once, on the window's thread.
+//   late()          the window has been exposed for `limit` without a frame.
+// Neither is called once the first frame has been swapped; the watch then ends.
+class RenderWatch final : public QObject
+{
+    Q_OBJECT
+
+public:
+    RenderWatch(QQuickWindow &window, std::chrono::milliseconds limit, std::function<void(const QString &)> failed,
+        std::function<void()> late);
+    ~RenderWatch() override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Q_INVOKABLE void fail(const QString &reason);
+    void stop();
+
+    QQuickWindow &m_window;
+    QTimer *m_timer;
+    std::function<void(const QString &)> m_failed;
+    std::function<void()> m_late;
+    bool m_done = false;
+};
+
+// Whether Qt Quick draws with its software backend (QT_QUICK_BACKEND=software), not a GPU API.
+bool rendersInSoftware();
+
+// Starts this program again, with the same arguments, on Qt Quick's software backend, detached.
+// False if it could not be started.
+bool startAgainInSoftware();
+
+} // namespace kit
