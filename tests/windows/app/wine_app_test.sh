@@ -124,6 +124,9 @@ setup) # LINUX_APP
     "$wine" wineboot --init >/dev/null 2>&1
     "$wineserver" -w
     [ -f "$WINEPREFIX/system.reg" ] || fail "wineboot made no prefix"
+    # The installers refuse Wine's default, Windows 7: Qt 6.4 needs Windows 10 1809 or later.
+    "$wine" winecfg -v win10
+    "$wineserver" -w
 
     # The Linux build's own rendering of the same screens at the same size: the reference.
     QT_QPA_PLATFORM=xcb QSG_RENDER_LOOP=basic "$here/render_reference.sh" "$linux_app" "$work/linux" ||
