@@ -456,6 +456,40 @@ running) # INSTALLER: an update and a removal while Plenvik runs from the instal
     run "$installer" /S /CurrentUser
     ! plenvik_runs || fail "the installer left Plenvik running"
     check_installed CurrentUser "$dir" "$version"
+    # Interactive, it says so first (in Uzbek here), on the way through its pages.
+    start_plenvik
+    (exec setsid "$wine" "$installer" /CurrentUser >"$work/interactive.log" 2>&1) &
+    pid=$!
+    app_pid=$(pgrep -f 'Running\\Plenvik\\plenvik.exe' | head -1)
+    installer_window() { # the installer's windows only: Plenvik's is titled alike
+        for w in $(xdotool search --onlyvisible --name Plenvik 2>/dev/null); do
+            [ "$(xdotool getwindowpid "$w" 2>/dev/null)" != "$app_pid" ] && { echo "$w"; return 0; }
+        done
+        return 0
+    }
+    notice="Plenvik ochiq. Davom etish uchun u yopiladi."
+    for _ in $(seq 120); do
+        "$wine" "$work/wintext.exe" Plenvik 2>/dev/null | tr -d '\r' >"$work/page.txt" || true
+        grep -Fq "$notice" "$work/page.txt" && break
+        id=$(installer_window) # each page's default button
+        [ -n "$id" ] && xdotool key --window "$id" Return 2>/dev/null
+        sleep 1
+    done
+    grep -Fq "$notice" "$work/page.txt" || fail "the interactive installer did not say it closes Plenvik: $(cat "$work/page.txt")"
+    plenvik_runs || fail "Plenvik was ended before the installer said so"
+    # The box's title is the installer's caption; the main window's has a space after it.
+    xdotool key --window "$(xdotool search --onlyvisible --name "^Plenvik o.rnatish dasturi\$" | head -1)" Return 2>/dev/null
+    for _ in $(seq 120); do
+        "$wine" "$work/wintext.exe" Plenvik 2>/dev/null | tr -d '\r' >"$work/page.txt" || true
+        grep -Fq "Plenvik o'rnatildi" "$work/page.txt" && break
+        sleep 0.5
+    done
+    grep -Fq "Plenvik o'rnatildi" "$work/page.txt" || fail "no finish page after closing Plenvik: $(cat "$work/page.txt")"
+    ! plenvik_runs || fail "the interactive installer left Plenvik running"
+    xdotool key --window "$(installer_window)" Return 2>/dev/null
+    for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+    "$wineserver" -w
+    check_installed CurrentUser "$dir" "$version"
     start_plenvik
     run "$dir\\Uninstall.exe" /S
     ! plenvik_runs || fail "the uninstaller left Plenvik running"
