@@ -82,7 +82,19 @@ if(WIN32)
     # certificate is given), which scripts/build-windows runs on the installed bundle.
     set(PLENVIK_SIGN_SCRIPT "${PROJECT_SOURCE_DIR}/scripts/sign-windows")
     set(PLENVIK_INSTALLER_LISTS_SCRIPT "${PROJECT_SOURCE_DIR}/cmake/installer_file_lists.cmake")
-    set(PLENVIK_LICENSE_FILE "${PROJECT_SOURCE_DIR}/LICENSE")
+    # The licence page's text control wraps lines itself: LICENSE's paragraphs, each as one line.
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/LICENSE")
+    file(READ "${PROJECT_SOURCE_DIR}/LICENSE" _license)
+    string(REPLACE "\r" "" _license "${_license}")
+    string(REGEX REPLACE "\n\n+" "\r" _license "${_license}")
+    string(REGEX REPLACE "[ \t]*\n[ \t]*" " " _license "${_license}")
+    string(STRIP "${_license}" _license)
+    string(REPLACE "\r" "\r\n\r\n" _license "${_license}")
+    set(PLENVIK_LICENSE_TEXT "${_generated}/license.txt")
+    file(WRITE "${PLENVIK_LICENSE_TEXT}" "${_license}\r\n")
+    # Our own Uzbek language files (NSIS's stock Uzbek is not usable); Russian and English are
+    # the nsis package's.
+    set(PLENVIK_NSIS_LANGUAGES "${_dist}/windows/lang")
     # NSIS strings: $ starts a variable, $\" is a double quote.
     string(REPLACE "$" "$$" PLENVIK_LEGAL_LINE_NSIS "${PLENVIK_LEGAL_LINE}")
     string(REPLACE "\"" "$\\\"" PLENVIK_LEGAL_LINE_NSIS "${PLENVIK_LEGAL_LINE_NSIS}")
@@ -132,6 +144,9 @@ if(WIN32)
     endfunction()
     plenvik_xml_text(PLENVIK_VENDOR_XML "${CPACK_PACKAGE_VENDOR}")
     plenvik_xml_text(PLENVIK_SUMMARY_XML "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}")
+    # The desktop shortcut's component, the same in every version (a component's GUID names it
+    # for Windows Installer across upgrades). Chosen once at random.
+    set(PLENVIK_MSI_DESKTOP_GUID "4FED8AC8-E8DD-4721-A206-208FF4D36026")
     set(PLENVIK_WXS "${_generated}/plenvik.wxs")
     configure_file("${_dist}/windows/plenvik.wxs.in" "${PLENVIK_WXS}" @ONLY)
     set(PLENVIK_MSI_DIR "${CMAKE_BINARY_DIR}" CACHE PATH "Folder the target msi writes the MSI into")

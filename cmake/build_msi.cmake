@@ -3,7 +3,8 @@
 # bundle with a higher VERSION to have an upgrade.
 #
 # Variables: WXS (the configured plenvik.wxs), BUNDLE (folder of plenvik.exe), VERSION (x.y.z),
-# ICON (the product's .ico), WORK (a folder for the file list), OUTPUT (the .msi), WIXL, WIXL_HEAT.
+# ICON (the product's .ico), WORK (a folder for the file list), OUTPUT (the .msi), WIXL, WIXL_HEAT,
+# MSIBUILD (msitools' msibuild; found on the path when not given).
 
 cmake_policy(VERSION 3.25)
 
@@ -43,4 +44,16 @@ execute_process(
     WORKING_DIRECTORY "${WORK}" RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "wixl failed (${result})")
+endif()
+
+# wixl has no feature conditions: the desktop shortcut's feature (level 1000, so off) is set to
+# level 1 when DESKTOPSHORTCUT is 1 by a row of the Condition table, added to the built package.
+if(NOT DEFINED MSIBUILD)
+    find_program(MSIBUILD msibuild REQUIRED)
+endif()
+file(WRITE "${WORK}/Condition.idt"
+    "Feature_\tLevel\tCondition\ns38\ti2\tS255\nCondition\tFeature_\tLevel\nDesktopShortcut\t1\tDESKTOPSHORTCUT = 1\n")
+execute_process(COMMAND "${MSIBUILD}" "${OUTPUT}" -i "${WORK}/Condition.idt" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "msibuild failed (${result})")
 endif()

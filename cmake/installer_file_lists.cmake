@@ -1,5 +1,7 @@
 # Writes the NSIS commands that install and remove exactly the files of a bundle, so that the
 # uninstaller deletes what the installer put there and nothing else in a folder the user chose.
+# Each file is a step of installer.nsi's (INSTALL_FILE, REMOVE_FILE), which fails the run when the
+# file cannot be written or removed.
 #   cmake -DBUNDLE=<folder> -DINSTALL_LIST=<file> -DUNINSTALL_LIST=<file> -P installer_file_lists.cmake
 foreach(var BUNDLE INSTALL_LIST UNINSTALL_LIST)
     if(NOT DEFINED ${var})
@@ -56,9 +58,9 @@ foreach(file IN LISTS files)
         endwhile()
     endif()
     nsis_source(source "${BUNDLE}/${file}")
-    string(APPEND install "File ${source}\n")
     nsis_target(installed "${file}")
-    string(APPEND uninstall "Delete ${installed}\n")
+    string(APPEND install "!insertmacro INSTALL_FILE ${source} ${installed}\n")
+    string(APPEND uninstall "!insertmacro REMOVE_FILE ${installed}\n")
 endforeach()
 list(REMOVE_DUPLICATES dirs)
 list(SORT dirs ORDER DESCENDING) # a folder sorts after its parent, so this is deepest first

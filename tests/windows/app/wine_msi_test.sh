@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Drives the MSI under Wine as an IT department's deployment would: a silent per-machine install,
-# the application started from its Start-menu shortcut, a newer version over it, a silent removal.
+# the application started from its Start-menu shortcut, a newer version over it while it runs
+# (with DESKTOPSHORTCUT=1), a silent removal. (Its refusal of Windows 7 is an installer test's
+# step, in a prefix of that version.)
 #   wine_msi_test.sh STEP WORKDIR [ARGS...]
 # The prefix, the display and the helpers are wine_app_test.sh's: setup and cleanup are its steps,
 # and the other steps source it for its settings and functions.
@@ -23,6 +25,10 @@ uninstall_root='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 wine_user=$(id -un) # Wine's user is the Unix one
 msi_start_menu="$WINEPREFIX/drive_c/users/$wine_user/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
 shortcut="$msi_start_menu/Plenvik.lnk"
+# Wine links the user's Desktop to the Unix home: made a folder of the prefix before a shortcut
+# goes there. Windows puts DESKTOPSHORTCUT's in the common desktop; Wine's msiexec in the user's.
+desktop_dir="$WINEPREFIX/drive_c/users/$wine_user/Desktop"
+desktop_shortcut="$desktop_dir/Plenvik.lnk"
 
 msi_property() { # msi name
     msiinfo export "$1" Property | tr -d '\r' | sed -n "s/^$2\t//p"
@@ -46,13 +52,13 @@ winepath_w() { "$wine" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
 
 # What a package installed: exactly the bundle it was made from, its shortcut, and one uninstall
 # entry for its product code that says what Add/Remove Programs shows.
-check_installed() { # msi bundle version
-    local msi=$1 bundle=$2 version=$3 code entries
+check_installed() { # msi bundle version [shortcuts]
+    local msi=$1 bundle=$2 version=$3 shortcuts=${4:-1} code entries
     diff -r "$bundle" "$install_dir" >"$work/diff.log" 2>&1 ||
         fail "the installed files are not the bundle: $(head -5 "$work/diff.log")"
     [ -f "$shortcut" ] || fail "no Start-menu shortcut Plenvik.lnk in $msi_start_menu: $(ls "$msi_start_menu" 2>&1)"
     found=$(find "$WINEPREFIX/drive_c" -iname 'plenvik*.lnk' | wc -l)
-    [ "$found" -eq 1 ] || fail "$found shortcuts named Plenvik in the prefix"
+    [ "$found" -eq "$shortcuts" ] || fail "$found shortcuts named Plenvik in the prefix, expected $shortcuts"
     code=$(msi_property "$msi" ProductCode)
     entries=$(plenvik_entries)
     [ "$entries" = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$code" ] ||
@@ -84,8 +90,18 @@ package) # MSI UPGRADE_CODE
     listed=$(msiinfo export "$msi" File | tr -d '\r' | awk -F'\t' 'NR > 3 { sum += $4 } END { print sum }')
     bundled=$(find "$PLENVIK_MSI_BUNDLE" -type f -printf '%s\n' | awk '{ sum += $1 } END { print sum }')
     [ "$listed" = "$bundled" ] || fail "the File table holds $listed bytes, the bundle $bundled"
+    # Windows 10 1809 or later, by the build number in the registry: VersionNT is 603 on every
+    # Windows 10 and 11.
+    msiinfo export "$msi" LaunchCondition | tr -d '\r' | grep -Fxq "Installed OR WINDOWSBUILD >= 17763	Plenvik needs Windows 10 version 1809 or later." ||
+        fail "no launch condition on the Windows build: $(msiinfo export "$msi" LaunchCondition)"
+    msiinfo export "$msi" RegLocator | tr -d '\r' | grep -Fxq "WindowsBuild	2	SOFTWARE\Microsoft\Windows NT\CurrentVersion	CurrentBuildNumber	18" ||
+        fail "WINDOWSBUILD is not read from the 64-bit registry's CurrentBuildNumber: $(msiinfo export "$msi" RegLocator)"
     ;;
 install) # MSI
+    if [ -L "$desktop_dir" ]; then
+        rm "$desktop_dir"
+        mkdir "$desktop_dir"
+    fi
     run_msiexec install /i "$(winepath_w "$1")" || fail "msiexec /i failed ($?): $(tail -20 "$work/install.log" | tr -d '\r')"
     check_installed "$1" "$PLENVIK_MSI_BUNDLE" "$PLENVIK_VERSION"
     ;;
@@ -116,9 +132,23 @@ upgrade) # MSI UPGRADE_DIR
     cmake "-DWXS=$PLENVIK_WXS" "-DBUNDLE=$PLENVIK_MSI_BUNDLE" "-DVERSION=$newer" "-DICON=$PLENVIK_ICON" \
         "-DWORK=$dir" "-DOUTPUT=$dir/Plenvik-$newer-win64.msi" -DWIXL=wixl -DWIXL_HEAT=wixl-heat \
         -P "$PLENVIK_BUILD_MSI" >"$dir/build.log" 2>&1 || { cat "$dir/build.log" >&2; fail "no MSI for $newer"; }
-    run_msiexec upgrade /i "$(winepath_w "$dir/Plenvik-$newer-win64.msi")" ||
-        fail "msiexec /i of $newer failed ($?): $(tail -20 "$work/upgrade.log" | tr -d '\r')"
-    check_installed "$dir/Plenvik-$newer-win64.msi" "$PLENVIK_MSI_BUNDLE" "$newer"
+    # While Plenvik runs. Windows Installer would close it through Restart Manager (or replace its
+    # files at the next start, with exit code 3010); Wine rewrites the files in place and leaves it
+    # running, so what shows here is the exit code and the files.
+    "$wine" start "$(winepath_w "$install_dir/plenvik.exe")" >"$work/app.log" 2>&1 || fail "Plenvik did not start: $(cat "$work/app.log")"
+    for _ in $(seq 600); do
+        xdotool search --onlyvisible --name '^Plenvik$' >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    [ ! -e "$desktop_shortcut" ] || fail "a desktop shortcut without DESKTOPSHORTCUT=1"
+    rc=0
+    "$wine" msiexec /i "$(winepath_w "$dir/Plenvik-$newer-win64.msi")" DESKTOPSHORTCUT=1 /qn /l*v "$(winepath_w "$work/upgrade.log")" || rc=$?
+    "$wine" taskkill /f /im plenvik.exe >/dev/null 2>&1 || true
+    "$wineserver" -w
+    [ $rc = 0 ] || fail "msiexec /i of $newer failed ($rc): $(tail -20 "$work/upgrade.log" | tr -d '\r')"
+    check_installed "$dir/Plenvik-$newer-win64.msi" "$PLENVIK_MSI_BUNDLE" "$newer" 2
+    [ -f "$desktop_shortcut" ] || fail "no desktop shortcut with DESKTOPSHORTCUT=1: $(find "$WINEPREFIX/drive_c" -iname 'plenvik*.lnk')"
+    strings "$desktop_shortcut" | grep -Fxq 'C:\Program Files\Plenvik\plenvik.exe' || fail "the desktop shortcut does not point at plenvik.exe"
     # An older version does not go over a newer one, and leaves it as it was.
     rc=0
     run_msiexec downgrade /i "$(winepath_w "$msi")" || rc=$?
@@ -126,7 +156,7 @@ upgrade) # MSI UPGRADE_DIR
     # Wine's log leaves out the launch condition's message; the property that trips it is there.
     grep -q "^Property(S): WIX_DOWNGRADE_DETECTED = {" "$work/downgrade.log" ||
         fail "the downgrade was refused ($rc), but not for being older: $(tail -5 "$work/downgrade.log" | tr -d '\r')"
-    check_installed "$dir/Plenvik-$newer-win64.msi" "$PLENVIK_MSI_BUNDLE" "$newer"
+    check_installed "$dir/Plenvik-$newer-win64.msi" "$PLENVIK_MSI_BUNDLE" "$newer" 2
     ;;
 uninstall)
     # By the product code, as the entry's UninstallString does.
@@ -136,6 +166,7 @@ uninstall)
     run_msiexec uninstall /x "$code" || fail "msiexec /x $code failed ($?): $(tail -20 "$work/uninstall.log" | tr -d '\r')"
     [ ! -e "$install_dir" ] || fail "files left behind: $(find "$install_dir" | head)"
     [ ! -e "$shortcut" ] || fail "the Start-menu shortcut is left behind"
+    [ ! -e "$desktop_shortcut" ] || fail "the desktop shortcut is left behind"
     entries=$(plenvik_entries)
     [ -z "$entries" ] || fail "uninstall entries left behind: $entries"
     "$wine" reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null | tr -d '\r' | grep -q 'ProductName.*Plenvik' &&

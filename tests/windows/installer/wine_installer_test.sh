@@ -1,20 +1,26 @@
 #!/usr/bin/env bash
-# The installer's two kinds of install under Wine, in a prefix of its own: per user and per
-# machine, each over an older version of itself, the two side by side, the switches, the
-# uninstallers, and a signed build of the same installer script.
+# The installer's two kinds of install under Wine, in a prefix of its own set to Windows 10: per
+# user and per machine, each over an older version of itself, the two side by side, the switches,
+# the uninstallers, a running Plenvik, a file that cannot be written, the pages in each language,
+# a signed build of the same installer script, and (in a Windows 7 prefix) the refusal of the .exe
+# and the MSI.
 #   wine_installer_test.sh STEP WORKDIR [ARGS...]
-# Wine runs every program as an administrator, so what a standard user meets (no prompt, the
-# per-user default, /AllUsers refused) cannot be seen here; what an administrator gets can.
+# Wine runs every program as an administrator. What a standard user meets is seen through a build
+# of the same script whose account check says User (/AllUsers refused, the per-user update by the
+# install's own uninstaller); the elevated side is what every other run gets.
 # Every installer runs on a display, under a time limit: a message box waiting for an answer in a
 # silent install fails the step instead of passing unseen.
 set -euo pipefail
 
 step=$1 work=$2
 shift 2
+here=$(cd "$(dirname "$0")" && pwd)
 wine=${PLENVIK_WINE64:-/usr/lib/wine/wine64}
 wineserver=$(dirname "$wine")/wineserver
 # No menu entries on this host for the shortcuts made here (winemenubuilder mirrors them).
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Wine links the user's Desktop to $HOME: the desktop shortcuts made here stay in the work folder.
+export HOME="$work/home"
 [ -f "$work/display" ] && export DISPLAY=$(cat "$work/display")
 version=${PLENVIK_VERSION:-} # the version being tested
 old_version=0.9.0
@@ -26,11 +32,18 @@ fail() {
 }
 
 run() { # program args...: waits for it and everything it started, two minutes at most
-    local rc=0
-    timeout 120 "$wine" "$@" || rc=$?
-    [ $rc -ne 124 ] || fail "$* still running after 120 s (a message box waiting?)"
-    [ $rc -eq 0 ] || fail "$* ended with exit code $rc"
-    timeout 120 "$wineserver" -w || fail "$* left something running"
+    run_expecting 0 "$@"
+}
+run_expecting() { # exit_code program args...: the whole exit code, through wintext.exe
+    local expected=$1 program=$2 rc=0 out
+    shift 2
+    # A path in the prefix as Windows names it (C:\...), as wine itself would start it.
+    [[ $program == /* ]] && program=$("$wine" winepath -w "$program" 2>/dev/null | tr -d '\r')
+    out=$(timeout 120 "$wine" "$work/wintext.exe" run "$program" "$@") || rc=$?
+    [ $rc -ne 124 ] || fail "$program $* still running after 120 s (a message box waiting?)"
+    [ $rc -eq 0 ] || fail "$program $* could not be run ($rc)"
+    [ "$(tr -d '\r' <<<"$out")" = "exit $expected" ] || fail "$program $* ended with '$out', expected exit code $expected"
+    timeout 120 "$wineserver" -w || fail "$program $* left something running"
 }
 
 # A registry key's values, read with one start of Wine: "$work/values" holds NAME<tab>VALUE lines
@@ -57,15 +70,22 @@ host_path() { # C:\... -> the folder on this machine
     echo "$WINEPREFIX/drive_c/${path//\\//}"
 }
 
-# The two kinds, by name: their uninstall entry, default folder and Start-menu shortcut.
-kind() { # AllUsers|CurrentUser -> sets hive, default_dir, shortcut
+# The two kinds, by name: their uninstall entry, default folder, Start-menu and desktop shortcut.
+kind() { # AllUsers|CurrentUser -> sets hive, default_dir, shortcut, desktop
     if [ "$1" = AllUsers ]; then
         hive=HKLM default_dir="C:\\Program Files\\Plenvik"
         shortcut="$(cat "$work/common_programs")/Plenvik.lnk"
+        desktop="$(cat "$work/common_desktop")/Plenvik.lnk"
     else
         hive=HKCU default_dir="$(cat "$work/local_app_data")\\Programs\\Plenvik"
         shortcut="$(cat "$work/user_programs")/Plenvik.lnk"
+        desktop="$(cat "$work/user_desktop")/Plenvik.lnk"
     fi
+}
+has_desktop_shortcut() { # kind dir: a desktop shortcut of that kind, to DIR's plenvik.exe
+    kind "$1"
+    [ -f "$desktop" ] || fail "$1: no desktop shortcut at $desktop"
+    strings "$desktop" | grep -Fxq "$2\\plenvik.exe" || fail "$1: the desktop shortcut does not point at $2\\plenvik.exe"
 }
 
 # An install of KIND at DIR with VERSION: files, shortcut, every value of its uninstall entry.
@@ -100,6 +120,7 @@ check_absent() { # kind dir: no file, shortcut or entry of that kind
     host=$(host_path "$2")
     [ ! -e "$host" ] || fail "$1: left behind in $2: $(find "$host" | head)"
     [ ! -e "$shortcut" ] || fail "$1: the shortcut $shortcut is left behind"
+    [ ! -e "$desktop" ] || fail "$1: the desktop shortcut $desktop is left behind"
     ! has_key "$hive\\$uninstall_key" || fail "$1: the uninstall entry in $hive is left behind"
     ! has_key "$hive\\Software\\Plenvik" || fail "$1: $hive\\Software\\Plenvik is left behind"
 }
@@ -123,7 +144,7 @@ setup) # SCRIPT BUNDLE: the prefix, a display, and an older version built from t
         [ -f "$work/xvfb.pid" ] && kill "$(cat "$work/xvfb.pid")" 2>/dev/null || true
     fi
     rm -rf "$work"
-    mkdir -p "$work/old"
+    mkdir -p "$work/old" "$work/user" "$HOME" "$work/screens"
     # A display of our own: the server whose pid its lock file holds is ours, not one that
     # another test started on the same number a moment earlier.
     for _ in $(seq 5); do
@@ -144,28 +165,55 @@ setup) # SCRIPT BUNDLE: the prefix, a display, and an older version built from t
     export DISPLAY=$(cat "$work/display")
     "$wine" wineboot --init >/dev/null 2>&1
     "$wineserver" -w
+    "$wine" winecfg -v win10
+    "$wineserver" -w
     win_env LOCALAPPDATA >"$work/local_app_data"
     host_path "$(win_env APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs" >"$work/user_programs"
     host_path "$(win_env ProgramData)\\Microsoft\\Windows\\Start Menu\\Programs" >"$work/common_programs"
-    [ -d "$(cat "$work/user_programs")" ] && [ -d "$(cat "$work/common_programs")" ] ||
-        fail "no Start-menu folders at $(cat "$work/user_programs") and $(cat "$work/common_programs")"
-    # The older version ships a file this one does not: an upgrade must not leave it behind.
+    host_path "$(win_env USERPROFILE)\\Desktop" >"$work/user_desktop"
+    host_path "$(win_env PUBLIC)\\Desktop" >"$work/common_desktop"
+    mkdir -p "$(cat "$work/common_desktop")"
+    [ -d "$(cat "$work/user_programs")" ] && [ -d "$(cat "$work/common_programs")" ] && [ -d "$(cat "$work/user_desktop")" ] ||
+        fail "no Start-menu and desktop folders at $(cat "$work/user_programs"), $(cat "$work/common_programs") and $(cat "$work/user_desktop")"
+    "${PLENVIK_MINGW_CC:-x86_64-w64-mingw32-gcc}" -municode -O1 -Wall -o "$work/wintext.exe" "$here/wintext.c" || fail "wintext.exe did not build"
+    # The older version ships a file this one does not: an upgrade must not leave it behind. Its
+    # uninstaller takes 3 s before it removes anything: an update that does not wait for it
+    # would have its new files deleted.
     cp -al "$bundle" "$work/old/bundle"
     echo "only in $old_version" >"$work/old/bundle/obsolete.txt"
+    sed 's/^Section Uninstall$/&\n    Sleep 3000/' "$script" >"$work/old/installer.nsi"
+    grep -q '^    Sleep 3000$' "$work/old/installer.nsi" || fail "no uninstall section in $script to slow down"
     env -u PLENVIK_SIGN_PKCS12 makensis -V1 -INPUTCHARSET UTF8 -DNOCOMPRESS -DVERSION=$old_version \
-        -DBUNDLE="$work/old/bundle" -DOUTDIR="$work/old" "$script" || fail "makensis failed for the older version"
+        -DBUNDLE="$work/old/bundle" -DOUTDIR="$work/old" "$work/old/installer.nsi" || fail "makensis failed for the older version"
+    # This version as a standard user runs it: the account check says User.
+    sed 's/^\( *\)UserInfo::GetAccountType$/\1Push User/' "$script" >"$work/user/installer.nsi"
+    [ "$(grep -c '^ *Push User$' "$work/user/installer.nsi")" = 1 ] || fail "no account check in $script to replace"
+    env -u PLENVIK_SIGN_PKCS12 makensis -V1 -INPUTCHARSET UTF8 -DNOCOMPRESS \
+        -DBUNDLE="$bundle" -DOUTDIR="$work/user" "$work/user/installer.nsi" || fail "makensis failed for the standard user's build"
     ;;
 per-user) # INSTALLER: a silent install without a switch, over an older one of its kind
     installer=$1
     kind CurrentUser
-    dir=$default_dir
+    dir=$default_dir host=$(host_path "$default_dir")
     run "$work/old/Plenvik-$old_version-win64.exe" /S
     check_installed CurrentUser "$dir" $old_version
-    [ -f "$(host_path "$dir")/obsolete.txt" ] || fail "the older version's own file is not there"
-    run "$installer" /S
+    [ -f "$host/obsolete.txt" ] || fail "the older version's own file is not there"
+    # A standard user's update: the older install's own (slow) uninstaller, waited for.
+    run "$work/user/Plenvik-$version-win64.exe" /S
     check_installed CurrentUser "$dir" "$version"
-    [ ! -e "$(host_path "$dir")/obsolete.txt" ] || fail "the upgrade left the older version's file behind"
+    [ ! -e "$host/obsolete.txt" ] || fail "the upgrade left the older version's file behind"
     check_absent AllUsers "C:\\Program Files\\Plenvik"
+    # An elevated update of a per-user install starts no program from that folder (the stand-in
+    # uninstaller there would leave C:\uninstaller-ran.txt); files only an older version had stay.
+    cp "$work/wintext.exe" "$host/Uninstall.exe"
+    echo "only in an older version" >"$host/older.txt"
+    run "$installer" /S
+    ran="$WINEPREFIX/drive_c/uninstaller-ran.txt"
+    [ ! -e "$ran" ] || fail "the elevated installer ran the per-user install's Uninstall.exe"
+    check_installed CurrentUser "$dir" "$version"
+    ! cmp -s "$work/wintext.exe" "$host/Uninstall.exe" || fail "the per-user install's Uninstall.exe was not replaced"
+    [ -f "$host/older.txt" ] || fail "the elevated update removed a file that is not this version's"
+    rm "$host/older.txt"
     ;;
 per-machine) # INSTALLER: /AllUsers beside the user's install; then an update without a switch
     installer=$1
@@ -217,56 +265,138 @@ uninstall) # each kind's uninstaller, as its entry says, removes that kind only
     read_key "HKLM\\$uninstall_key" || fail "no per-machine uninstall entry"
     plain=$(value UninstallString)
     [[ $plain =~ ^\"([^\"]+)\"$ ]] || fail "UninstallString is '$plain'"
+    # Files of the user's own in the install's folder, beside and among the installed ones, stay.
+    host=$(host_path "$machine_dir")
+    echo mine >"$host/notes.txt"
+    echo mine >"$host/qml/mine.txt"
     run "${BASH_REMATCH[1]}" /S
-    for _ in $(seq 100); do [ -e "$(host_path "$machine_dir")" ] || break; sleep 0.1; done
+    for _ in $(seq 100); do [ -e "$host/Uninstall.exe" ] || break; sleep 0.1; done
+    left=$(cd "$host" && find . | sort | tr '\n' ' ')
+    [ "$left" = ". ./notes.txt ./qml ./qml/mine.txt " ] || fail "after the removal $machine_dir holds: $left"
+    rm -r "$host"
     check_absent AllUsers "$machine_dir"
     check_absent CurrentUser "$user_dir"
     ;;
-interactive) # INSTALLER: an administrator clicks through and chooses "for everyone"
+interactive) # INSTALLER: clicked through in each language, every page's text read and checked
     installer=$1
-    (exec setsid "$wine" "$installer" >"$work/interactive.log" 2>&1) &
-    echo $! >"$work/interactive.pid"
-    for _ in $(seq 600); do
-        id=$(xdotool search --onlyvisible --name '^Plenvik Setup$' 2>/dev/null | head -1 || true)
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    [ -n "$id" ] || fail "no installer window appeared"
-    page() { import -silent -window "$id" rgb:- 2>/dev/null | md5sum; }
-    press() { # key: sends it and waits until the window shows something else
-        local before
-        before=$(page)
-        xdotool key --window "$id" "$1" 2>/dev/null
-        for _ in $(seq 200); do
-            [ "$(page)" != "$before" ] && { sleep 1; return 0; }
+    # What each page must say, by language; the pages are screenshot into WORKDIR/screens.
+    declare -A says=(
+        [uz:welcome]="Plenvik o'rnatish dasturiga xush kelibsiz"
+        [ru:welcome]="Вас приветствует мастер установки Plenvik"
+        [en:welcome]="Welcome to Plenvik Setup"
+        [uz:licence]="Litsenziya shartnomasi" [ru:licence]="Лицензионное соглашение" [en:licence]="License Agreement"
+        [uz:mode]="Plenvik kim uchun o'rnatilsin" [ru:mode]="Для кого установить Plenvik" [en:mode]="Choose who uses Plenvik"
+        [uz:folder]="O'rnatish joyini tanlang" [ru:folder]="Выбор папки установки" [en:folder]="Choose Install Location"
+        [uz:finish]="Ish stolida yorliq yaratish" [ru:finish]="Создать ярлык на рабочем столе" [en:finish]="Create a desktop shortcut"
+        [uz:confirm]="Plenvik ilovasini o'chirish" [ru:confirm]="Удаление Plenvik" [en:confirm]="Uninstall Plenvik"
+        [uz:removed]="O'chirish tugallandi" [ru:removed]="Удаление завершено" [en:removed]="Uninstallation Complete")
+    # The box that would start Plenvik from this elevated installer, in each language.
+    declare -A run_box=([uz]="ilovasini ishga tushirish" [ru]="Запустить Plenvik" [en]="Run Plenvik")
+    window_id() { xdotool search --onlyvisible --name 'Plenvik' 2>/dev/null | head -1 || true; }
+    read_page() { "$wine" "$work/wintext.exe" Plenvik 2>/dev/null | tr -d '\r' >"$work/page.txt" || true; }
+    # The page whose text holds what LANG:PAGE says, within 60 s; then its checks.
+    expect_page() { # lang page
+        local want=${says[$1:$2]}
+        for _ in $(seq 120); do
+            read_page
+            sed 's/&//g' "$work/page.txt" | grep -Fq "$want" && break
+            sleep 0.5
+        done
+        id=$(window_id)
+        cp "$work/page.txt" "$work/screens/$1-$2.txt"
+        import -silent -window "$id" "$work/screens/$1-$2.png" 2>/dev/null || true
+        sed 's/&//g' "$work/page.txt" | grep -Fq "$want" ||
+            fail "$1: no $2 page saying '$want'; the window reads: $(cat "$work/page.txt")"
+        # Only English pages in English (the licence's text and the version line aside), and no
+        # text in the wrong code page (Latin-1 letters in place of Cyrillic).
+        /usr/bin/python3 - "$1" "$work/page.txt" <<'EOS' || fail "$1: the $2 page: $(cat "$work/problems.txt")"
+import re, sys
+lang, path = sys.argv[1], sys.argv[2]
+english = re.compile(r"\b(Next|Back|Cancel|Install|Setup|Browse|Finish|Agree|Close|Details|Space|Choose|Folder|Welcome|License|Click|Uninstall|Completed)\b", re.I)
+problems = []
+for line in open(path, encoding="utf-8"):
+    cls, _, text = line.rstrip("\n").partition("\t")
+    if cls in ("RichEdit20W", "Edit") or re.fullmatch(r"Plenvik [0-9.]+ ?", text):
+        continue
+    text = text.replace("&", "")
+    if re.search("[\u0080-\u00aa\u00ac-\u00ba\u00bc-\u00ff]", text):
+        problems.append(f"not in the language's letters: {text}")
+    if lang != "en" and english.search(text):
+        problems.append(f"English: {text}")
+open(path.rsplit("/", 1)[0] + "/problems.txt", "w").write("\n".join(problems))
+sys.exit(1 if problems else 0)
+EOS
+    }
+    key() { xdotool key --window "$(window_id)" "$1" 2>/dev/null; sleep 0.5; }
+    # lang, the language dialog's choice (keys), the mode page's keys, the kind and folder that
+    # gives, and the environment the installer runs in.
+    install_in() { # lang dialog_keys mode_keys kind dir [env...]
+        local lang=$1 dialog_keys=$2 mode_keys=$3 kind_=$4 dir=$5
+        shift 5
+        (exec env "$@" setsid "$wine" "$installer" >"$work/interactive.log" 2>&1) &
+        local pid=$!
+        for _ in $(seq 300); do
+            read_page
+            grep -q '^ComboBox' "$work/page.txt" && break
             sleep 0.2
         done
-        import -silent -window "$id" "$work/stuck.png" || true
-        fail "nothing changed on $1 (the window is in $work/stuck.png)"
+        cp "$work/page.txt" "$work/screens/$lang-language.txt"
+        local chosen
+        chosen=$(sed -n 's/^item\*\t//p' "$work/page.txt")
+        [ "$(sed -n 's/^item\*\?\t//p' "$work/page.txt" | sort | tr '\n' ' ')" = "English O'zbekcha Русский " ] ||
+            fail "$lang: the language dialog offers: $(cat "$work/page.txt")"
+        [ "$chosen" = "${preselected[$lang]}" ] || fail "$lang: the language dialog preselects '$chosen', not '${preselected[$lang]}'"
+        for k in $dialog_keys; do key "$k"; done
+        key Return
+        expect_page "$lang" welcome
+        key Return
+        expect_page "$lang" licence
+        # The licence flows: each paragraph of LICENSE is one line, wrapped by the control.
+        grep -q '^RichEdit20W.*may be copied, modified, distributed' "$work/page.txt" ||
+            fail "$lang: the licence text has hard line breaks: $(grep '^RichEdit' "$work/page.txt")"
+        key Return
+        expect_page "$lang" mode
+        for k in $mode_keys; do key "$k"; done
+        key Return
+        expect_page "$lang" folder
+        grep -Fxq "Edit	$dir" "$work/page.txt" || fail "$lang: the folder page proposes $(grep '^Edit' "$work/page.txt")"
+        key Return
+        expect_page "$lang" finish
+        grep -A1 -F "${says[$lang:finish]}" <(sed 's/&//g' "$work/page.txt") | grep -q '^checked' ||
+            fail "$lang: the desktop shortcut's box is not checked"
+        ! sed 's/&//g' "$work/page.txt" | grep -Fq "${run_box[$lang]}" || fail "$lang: the elevated installer offers to start Plenvik"
+        key Return
+        for _ in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+        ! kill -0 $pid 2>/dev/null || fail "$lang: the installer did not finish"
+        "$wineserver" -w
+        check_installed "$kind_" "$dir" "$version"
+        has_desktop_shortcut "$kind_" "$dir"
     }
-    sleep 2
-    press Return # welcome
-    press Return # licence: I agree
-    press alt+e # who uses it: everyone (nothing installed, so "for me only" was chosen)
-    press Return
-    press Return # the folder, Program Files for everyone: install
-    # Installed: the entry's last value is written (or, if it never is, two minutes went by).
-    deadline=$((SECONDS + 120))
-    while [ $SECONDS -lt $deadline ]; do
-        read_key "HKLM\\$uninstall_key" && [ -n "$(value EstimatedSize)" ] && break
-        sleep 0.5
-    done
-    sleep 3 # the finish page
-    press alt+r # do not start Plenvik
-    xdotool key --window "$id" Return 2>/dev/null # finish
-    for _ in $(seq 300); do kill -0 "$(cat "$work/interactive.pid")" 2>/dev/null || break; sleep 0.2; done
-    ! kill -0 "$(cat "$work/interactive.pid")" 2>/dev/null || fail "the installer did not finish"
-    "$wineserver" -w
-    check_installed AllUsers "C:\\Program Files\\Plenvik" "$version"
-    check_absent CurrentUser "$(cat "$work/local_app_data")\\Programs\\Plenvik"
-    run "C:\\Program Files\\Plenvik\\Uninstall.exe" /S
-    for _ in $(seq 100); do [ -e "$(host_path "C:\\Program Files\\Plenvik")" ] || break; sleep 0.1; done
-    check_absent AllUsers "C:\\Program Files\\Plenvik"
+    # The uninstaller, started as Add/Remove Programs does, in this host's (English) environment.
+    uninstall_in() { # lang kind dir
+        (exec setsid "$wine" "$2\\Uninstall.exe" >"$work/uninstall.log" 2>&1) &
+        local pid=$!
+        expect_page "$1" confirm
+        key Return
+        expect_page "$1" removed
+        key Return
+        for _ in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+        "$wineserver" -w
+        for _ in $(seq 100); do [ -e "$(host_path "$2")" ] || break; sleep 0.1; done
+        check_absent "$3" "$2"
+    }
+    declare -A preselected=([uz]="O'zbekcha" [ru]="Русский" [en]="O'zbekcha")
+    user_dir="$(cat "$work/local_app_data")\\Programs\\Plenvik"
+    # Uzbek on an English Windows; "for everyone" by its access key.
+    install_in uz "" alt+h AllUsers "C:\\Program Files\\Plenvik"
+    check_absent CurrentUser "$user_dir"
+    uninstall_in uz "C:\\Program Files\\Plenvik" AllUsers
+    # Russian on a Russian Windows, for the user.
+    install_in ru "" "" CurrentUser "$user_dir" LC_ALL=ru_RU.UTF-8
+    uninstall_in ru "$user_dir" CurrentUser
+    # English, chosen in the dialog (it lists English above Uzbek).
+    install_in en Up "" CurrentUser "$user_dir"
+    uninstall_in en "$user_dir" CurrentUser
     ;;
 signed) # SCRIPT BUNDLE SIGN_SCRIPT: the same script signed with a throwaway certificate
     script=$1 bundle=$2 sign=$3
@@ -307,6 +437,111 @@ signed) # SCRIPT BUNDLE SIGN_SCRIPT: the same script signed with a throwaway cer
     run "$host/Uninstall.exe" /S
     for _ in $(seq 100); do [ -e "$host" ] || break; sleep 0.1; done
     check_absent CurrentUser "$dir"
+    ;;
+running) # INSTALLER: an update and a removal while Plenvik runs from the install
+    installer=$1
+    dir="C:\\Running\\Plenvik"
+    run "$installer" /S /CurrentUser "/D=$dir"
+    start_plenvik() {
+        (exec setsid "$wine" "$dir\\plenvik.exe" >"$work/app.log" 2>&1) &
+        for _ in $(seq 600); do
+            xdotool search --onlyvisible --name '^Plenvik$' >/dev/null 2>&1 && return 0
+            sleep 0.1
+        done
+        fail "Plenvik's window did not appear: $(cat "$work/app.log")"
+    }
+    plenvik_runs() { pgrep -f 'Running\\Plenvik\\plenvik.exe' >/dev/null; }
+    start_plenvik
+    # run waits for every program of the prefix: a Plenvik left running fails it.
+    run "$installer" /S /CurrentUser
+    ! plenvik_runs || fail "the installer left Plenvik running"
+    check_installed CurrentUser "$dir" "$version"
+    # Interactive, it says so first (in Uzbek here), on the way through its pages.
+    start_plenvik
+    (exec setsid "$wine" "$installer" /CurrentUser >"$work/interactive.log" 2>&1) &
+    pid=$!
+    app_pid=$(pgrep -f 'Running\\Plenvik\\plenvik.exe' | head -1)
+    installer_window() { # the installer's windows only: Plenvik's is titled alike
+        for w in $(xdotool search --onlyvisible --name Plenvik 2>/dev/null); do
+            [ "$(xdotool getwindowpid "$w" 2>/dev/null)" != "$app_pid" ] && { echo "$w"; return 0; }
+        done
+        return 0
+    }
+    notice="Plenvik ochiq. Davom etish uchun u yopiladi."
+    for _ in $(seq 120); do
+        "$wine" "$work/wintext.exe" Plenvik 2>/dev/null | tr -d '\r' >"$work/page.txt" || true
+        grep -Fq "$notice" "$work/page.txt" && break
+        id=$(installer_window) # each page's default button
+        [ -n "$id" ] && xdotool key --window "$id" Return 2>/dev/null
+        sleep 1
+    done
+    grep -Fq "$notice" "$work/page.txt" || fail "the interactive installer did not say it closes Plenvik: $(cat "$work/page.txt")"
+    plenvik_runs || fail "Plenvik was ended before the installer said so"
+    # The box's title is the installer's caption; the main window's has a space after it.
+    xdotool key --window "$(xdotool search --onlyvisible --name "^Plenvik o.rnatish dasturi\$" | head -1)" Return 2>/dev/null
+    for _ in $(seq 120); do
+        "$wine" "$work/wintext.exe" Plenvik 2>/dev/null | tr -d '\r' >"$work/page.txt" || true
+        grep -Fq "Plenvik o'rnatildi" "$work/page.txt" && break
+        sleep 0.5
+    done
+    grep -Fq "Plenvik o'rnatildi" "$work/page.txt" || fail "no finish page after closing Plenvik: $(cat "$work/page.txt")"
+    ! plenvik_runs || fail "the interactive installer left Plenvik running"
+    xdotool key --window "$(installer_window)" Return 2>/dev/null
+    for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+    "$wineserver" -w
+    check_installed CurrentUser "$dir" "$version"
+    start_plenvik
+    run "$dir\\Uninstall.exe" /S
+    ! plenvik_runs || fail "the uninstaller left Plenvik running"
+    for _ in $(seq 100); do [ -e "$(host_path "$dir")" ] || break; sleep 0.1; done
+    check_absent CurrentUser "$dir"
+    ;;
+blocked) # INSTALLER: a file that cannot be written (a folder in its place) fails the install
+    installer=$1
+    dir="C:\\Blocked\\Plenvik"
+    host=$(host_path "$dir")
+    mkdir -p "$host/qt.conf"
+    run_expecting 2 "$installer" /S /CurrentUser "/D=$dir"
+    ! has_key "HKCU\\$uninstall_key" || fail "a failed install wrote an uninstall entry"
+    [ ! -e "$host/Uninstall.exe" ] || fail "a failed install went on after the file it could not write"
+    rm -rf "$(host_path "C:\\Blocked")"
+    ;;
+no-rights) # /AllUsers as a standard user: refused with 740, nothing installed
+    run_expecting 740 "$work/user/Plenvik-$version-win64.exe" /S /AllUsers
+    check_absent AllUsers "C:\\Program Files\\Plenvik"
+    ;;
+old-windows) # INSTALLER MSI: in a Windows 7 prefix neither installs, and both say why
+    installer=$1 msi=$2
+    export WINEPREFIX="$work/windows7"
+    "$wine" wineboot --init >/dev/null 2>&1
+    "$wineserver" -w
+    "$wine" winecfg -v win7
+    "$wineserver" -w
+    [ "$("$wine" cmd /c ver 2>/dev/null | tr -d '\r' | grep -o '6\.1\.[0-9]*')" != "" ] || fail "the prefix is not Windows 7: $("$wine" cmd /c ver 2>&1)"
+    installed() { find "$WINEPREFIX/drive_c" -iname 'plenvik.exe' -o -iname 'Plenvik.lnk' | head -3; }
+    run_expecting 1150 "$installer" /S
+    [ -z "$(installed)" ] || fail "installed on Windows 7: $(installed)"
+    ! has_key "HKCU\\$uninstall_key" || fail "an uninstall entry on Windows 7"
+    # Interactive: the message, in the installer's language, and nothing else.
+    (exec setsid "$wine" "$work/wintext.exe" run "Z:${installer//\//\\}" >"$work/old-windows.rc" 2>&1) &
+    for _ in $(seq 300); do
+        "$wine" "$work/wintext.exe" Plenvik 2>/dev/null | tr -d '\r' >"$work/page.txt" || true
+        grep -q 'Windows 10' "$work/page.txt" && break
+        sleep 0.2
+    done
+    grep -Fq "Plenvik ishlashi uchun Windows 10 ning 1809 versiyasi yoki undan yangisi kerak." "$work/page.txt" ||
+        fail "no message that Windows 10 1809 is needed: $(cat "$work/page.txt")"
+    xdotool key --window "$(xdotool search --onlyvisible --name Plenvik | head -1)" Return
+    for _ in $(seq 100); do grep -q exit "$work/old-windows.rc" && break; sleep 0.2; done
+    [ "$(tr -d '\r' <"$work/old-windows.rc")" = "exit 1150" ] || fail "the interactive installer ended with '$(cat "$work/old-windows.rc")'"
+    "$wineserver" -w
+    [ -z "$(installed)" ] || fail "installed on Windows 7: $(installed)"
+    # The MSI: its launch condition on the build number it reads (VersionNT cannot tell).
+    run_expecting 1603 "C:\\windows\\system32\\msiexec.exe" /i "Z:${msi//\//\\}" /qn /l*v "Z:${work//\//\\}\\msi7.log"
+    grep -aq "WINDOWSBUILD = 7601" "$work/msi7.log" ||
+        fail "the MSI did not read the build number: $(tail -5 "$work/msi7.log")"
+    [ -z "$(installed)" ] || fail "the MSI installed on Windows 7: $(installed)"
+    stop_wine
     ;;
 cleanup)
     stop_wine
