@@ -271,6 +271,7 @@ uninstall) # each kind's uninstaller, as its entry says, removes that kind only
     echo mine >"$host/qml/mine.txt"
     run "${BASH_REMATCH[1]}" /S
     for _ in $(seq 100); do [ -e "$host/Uninstall.exe" ] || break; sleep 0.1; done
+    [ -d "$host" ] || fail "the removal deleted the whole folder $machine_dir, the user's own files in it too"
     left=$(cd "$host" && find . | sort | tr '\n' ' ')
     [ "$left" = ". ./notes.txt ./qml ./qml/mine.txt " ] || fail "after the removal $machine_dir holds: $left"
     rm -r "$host"
