@@ -389,11 +389,15 @@ damaged_bundle) # MESSAGE_BOX_TEXT_EXE
     esac
     [ "$(tail -1 <<<"$text")" = "Plenvikni qayta o'rnating." ] || fail "the box's last line: $(tail -1 <<<"$text")"
     ;;
-no3d)
+no3d) # LINUX_APP
     # A PC whose graphics cannot do Direct3D 11 (Wine's Direct3D without a renderer), with Qt
     # Quick's default backend: the start that fails hands over to one on the software renderer,
     # and ends; that one's window is the home screen, alone, and its press opens the browser.
+    # The software renderer draws text with QPainter, lighter or heavier than the distance-field
+    # text of the others: the reference is the Linux build on the software renderer too.
     stop_app
+    QT_QUICK_BACKEND=software QT_QPA_PLATFORM=xcb QSG_RENDER_LOOP=basic "$here/render_reference.sh" "$1" "$work/linux-software" ||
+        fail "the Linux reference rendering on the software renderer failed"
     unset QSG_RHI_BACKEND
     d3d='HKCU\Software\Wine\Direct3D'
     "$wine" reg add "$d3d" /v renderer /d no3d /f >/dev/null 2>&1 || fail "could not set the Direct3D renderer"
@@ -426,7 +430,7 @@ no3d)
     done
     sleep 2
     screenshot "$work/home-no3d.png"
-    /usr/bin/python3 "$here/screens.py" compare-home "$work/linux/home.png" "$work/home-no3d.png" ||
+    /usr/bin/python3 "$here/screens.py" compare-home "$work/linux-software/home.png" "$work/home-no3d.png" ||
         fail "the home screen on the software renderer differs from the Linux build's"
     rm -f "$opened"
     click_at open
