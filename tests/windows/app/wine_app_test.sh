@@ -55,13 +55,17 @@ start_app() { # starts the installed application; records its pid and window
     local ids
     ids=$(window_of "$(cat "$work/app.pid")") || { cat "$work/app.log" >&2; fail "no window titled Plenvik appeared"; }
     [ "$(wc -w <<<"$ids")" -eq 1 ] || fail "expected one window titled Plenvik, found: $ids"
-    echo "$ids" >"$work/window"
+    place_window "$ids"
+}
+
+place_window() { # window: records it, and makes it 1280x720 in the corner
+    echo "$1" >"$work/window"
     # A scaled window can still be settling when it shows and then keep its first size.
     for _ in $(seq 10); do
-        xdotool windowsize "$ids" 1280 720
-        xdotool windowmove "$ids" 0 0
+        xdotool windowsize "$1" 1280 720
+        xdotool windowmove "$1" 0 0
         sleep 1
-        [ "$(xdotool getwindowgeometry "$ids" | sed -n 's/^ *Geometry: //p')" = 1280x720 ] && break
+        [ "$(xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: //p')" = 1280x720 ] && break
     done
     sleep 2 # the resized frame
 }
@@ -393,8 +397,9 @@ no3d) # LINUX_APP
     # A PC whose graphics cannot do Direct3D 11 (Wine's Direct3D without a renderer), with Qt
     # Quick's default backend: the start that fails hands over to one on the software renderer,
     # and ends; that one's window is the home screen, alone, and its press opens the browser.
-    # The software renderer draws text with QPainter, lighter or heavier than the distance-field
-    # text of the others: the reference is the Linux build on the software renderer too.
+    # The reference is the Linux build on the software renderer too; its text on Windows is
+    # Windows' own antialiasing, lighter than FreeType's (0.74 to 0.98 of its ink here), so only
+    # a heavier line counts as another weight.
     stop_app
     QT_QUICK_BACKEND=software QT_QPA_PLATFORM=xcb QSG_RENDER_LOOP=basic "$here/render_reference.sh" "$1" "$work/linux-software" ||
         fail "the Linux reference rendering on the software renderer failed"
@@ -421,16 +426,9 @@ no3d) # LINUX_APP
     sleep 2 # a second window would show up here
     [ "$(xdotool search --onlyvisible --name '^Plenvik$' 2>/dev/null)" = "$ids" ] ||
         fail "expected one window titled Plenvik, found: $(xdotool search --onlyvisible --name '^Plenvik$' 2>/dev/null | tr '\n' ' ')"
-    echo "$ids" >"$work/window"
-    for _ in $(seq 10); do
-        xdotool windowsize "$ids" 1280 720
-        xdotool windowmove "$ids" 0 0
-        sleep 1
-        [ "$(xdotool getwindowgeometry "$ids" | sed -n 's/^ *Geometry: //p')" = 1280x720 ] && break
-    done
-    sleep 2
+    place_window "$ids"
     screenshot "$work/home-no3d.png"
-    /usr/bin/python3 "$here/screens.py" compare-home "$work/linux-software/home.png" "$work/home-no3d.png" ||
+    SCREENS_LIGHTER_INK=0.4 /usr/bin/python3 "$here/screens.py" compare-home "$work/linux-software/home.png" "$work/home-no3d.png" ||
         fail "the home screen on the software renderer differs from the Linux build's"
     rm -f "$opened"
     click_at open
