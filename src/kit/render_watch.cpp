@@ -66,7 +66,7 @@ RenderWatch::RenderWatch(QQuickWindow &window, std::chrono::milliseconds limit,
     connect(&window, &QQuickWindow::sceneGraphError, this,
         [this](QQuickWindow::SceneGraphError, const QString &message) { fail(message); });
     // Reported from the render thread: queued, so that a failure logged before it cannot overtake.
-    connect(&window, &QQuickWindow::frameSwapped, this, &RenderWatch::stop, Qt::QueuedConnection);
+    m_frames = connect(&window, &QQuickWindow::frameSwapped, this, &RenderWatch::stop, Qt::QueuedConnection);
     window.installEventFilter(this);
     if (window.isExposed())
         m_timer->start();
@@ -100,6 +100,7 @@ void RenderWatch::fail(const QString &reason)
 void RenderWatch::stop()
 {
     m_done = true;
+    disconnect(m_frames); // the first frame is all it waits for, not every frame after it
     m_timer->stop();
     m_window.removeEventFilter(this);
     const QMutexLocker locker(&watchLock);

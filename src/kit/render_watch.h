@@ -37,6 +37,7 @@ private:
     QTimer *m_timer;
     std::function<void(const QString &)> m_failed;
     std::function<void()> m_late;
+    QMetaObject::Connection m_frames;
     bool m_done = false;
 };
 
