@@ -2,9 +2,10 @@
 # variables for the Windows processes started in it. The caller sets $wine (wine64) and exports
 # WINEPREFIX; functions return non-zero with a line on stderr when something did not take.
 #
-#   wine_prefix_init      makes $WINEPREFIX and sets it to Windows 10 before anything is installed
+#   wine_prefix_init [win7]
+#                         makes $WINEPREFIX and sets it to Windows 10 before anything is installed
 #                         (a fresh prefix says Windows 7, which Qt 6 no longer supports; Qt 6.4
-#                         needs 10 1809, build 17763)
+#                         needs 10 1809, build 17763); with win7, to Windows 7, for the refusals
 #   wine_setenv NAME VAL  sets NAME for every Windows process started from now on, and checks
 #                         that one sees it. Wine does not hand QT_* variables from the Unix
 #                         environment to Windows processes, so these go through HKCU\Environment,
@@ -17,10 +18,12 @@ wine_prefix_init() {
     "$wine" wineboot --init >/dev/null 2>&1
     "$wineserver" -w
     [ -f "$WINEPREFIX/system.reg" ] || { echo "wineboot made no prefix in $WINEPREFIX" >&2; return 1; }
-    "$wine" winecfg -v win10 >/dev/null 2>&1
+    "$wine" winecfg -v "${1:-win10}" >/dev/null 2>&1
     "$wineserver" -w
     ver=$("$wine" cmd /c ver 2>/dev/null | tr -d '\r')
-    if ! [[ $ver =~ Windows\ 10\.0\.([0-9]+) ]] || [ "${BASH_REMATCH[1]}" -lt 17763 ]; then
+    if [ "${1:-}" = win7 ]; then
+        [[ $ver =~ Windows\ 6\.1\. ]] || { echo "the prefix is not Windows 7: ${ver:-no answer from cmd /c ver}" >&2; return 1; }
+    elif ! [[ $ver =~ Windows\ 10\.0\.([0-9]+) ]] || [ "${BASH_REMATCH[1]}" -lt 17763 ]; then
         echo "the prefix is not Windows 10 1809 or later: ${ver:-no answer from cmd /c ver}" >&2
         return 1
     fi

@@ -17,6 +17,7 @@ shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 wine=${PLENVIK_WINE64:-/usr/lib/wine/wine64}
 wineserver=$(dirname "$wine")/wineserver
+source "$here/../../support/wine_prefix.sh"
 # No menu entries on this host for the shortcuts made here (winemenubuilder mirrors them).
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # Wine links the user's Desktop to $HOME: the desktop shortcuts made here stay in the work folder.
@@ -163,10 +164,7 @@ setup) # SCRIPT BUNDLE: the prefix, a display, and an older version built from t
     done
     [ -f "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=$(cat "$work/display")
-    "$wine" wineboot --init >/dev/null 2>&1
-    "$wineserver" -w
-    "$wine" winecfg -v win10
-    "$wineserver" -w
+    wine_prefix_init || fail "no Windows 10 prefix"
     win_env LOCALAPPDATA >"$work/local_app_data"
     host_path "$(win_env APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs" >"$work/user_programs"
     host_path "$(win_env ProgramData)\\Microsoft\\Windows\\Start Menu\\Programs" >"$work/common_programs"
@@ -514,11 +512,7 @@ no-rights) # /AllUsers as a standard user: refused with 740, nothing installed
 old-windows) # INSTALLER MSI: in a Windows 7 prefix neither installs, and both say why
     installer=$1 msi=$2
     export WINEPREFIX="$work/windows7"
-    "$wine" wineboot --init >/dev/null 2>&1
-    "$wineserver" -w
-    "$wine" winecfg -v win7
-    "$wineserver" -w
-    [ "$("$wine" cmd /c ver 2>/dev/null | tr -d '\r' | grep -o '6\.1\.[0-9]*')" != "" ] || fail "the prefix is not Windows 7: $("$wine" cmd /c ver 2>&1)"
+    wine_prefix_init win7 || fail "no Windows 7 prefix"
     installed() { find "$WINEPREFIX/drive_c" -iname 'plenvik.exe' -o -iname 'Plenvik.lnk' | head -3; }
     run_expecting 1150 "$installer" /S
     [ -z "$(installed)" ] || fail "installed on Windows 7: $(installed)"
