@@ -30,6 +30,6 @@ def decode(text):
 
 source, target = sys.argv[1:]
 with open(source, "rb") as file:
-    text = file.read().decode("utf-8", errors="replace")
+    text = file.read().decode("utf-8-sig", errors="replace")  # as Qt reads UTF-8: a BOM is no text
 with open(target, "wb") as file:
     file.write(decode(text).encode("utf-8"))

@@ -81,6 +81,8 @@ void TestLicenses::decodeDebianCopyright_data()
     QTest::newRow("a format line further down is no format line")
         << "Some notice\nFormat: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n a\n .\n"
         << "Some notice\nFormat: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n a\n .\n";
+    QTest::newRow("a byte order mark before the format line")
+        << u'\uFEFF' + format + "License: X\n a\n .\n b" << format + "License: X\na\n\nb";
     QTest::newRow("empty") << QString() << QString();
 }
 
