@@ -130,9 +130,10 @@ void applyWindowIcon(const AppConfig &config)
 {
     QIcon icon;
     for (const QString &file : config.windowIcons) {
-        // Read in the format its name gives: a reader left to guess loads every image plugin
-        // there is to ask each one.
+        // Read in the format its name gives, and only in that one: a reader that may detect the
+        // format loads every image plugin there is to ask each one, even with the format given.
         QImageReader reader(file, QFileInfo(file).suffix().toLatin1());
+        reader.setAutoDetectImageFormat(false);
         const QImage image = reader.read();
         if (image.isNull()) {
             qWarning("kit: the window icon %s could not be read: %s", qPrintable(file), qPrintable(reader.errorString()));
