@@ -18,10 +18,9 @@ namespace {
 
 constexpr QSize preferredWindowSize {1280, 720};
 
-// Where the Windows bundle carries a font as a file ("fonts" next to the executable), that copy is
-// loaded instead of the embedded one: Qt registers a file with GDI as a private font that GDI
-// enumerates, but embedded data as a memory font it describes itself, and under Wine the text of
-// a memory font falls back to another family at some sizes once the display is scaled.
+// On Windows, a font the bundle carries as a file ("fonts" next to the executable) is loaded from
+// that file rather than from the resources: GDI enumerates a font file's faces as it draws them,
+// while text in a font loaded from memory can fall back to another family on a scaled display.
 QString preferredFontFile(const QString &file)
 {
 #ifdef Q_OS_WIN
