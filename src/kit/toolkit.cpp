@@ -19,8 +19,8 @@ namespace {
 constexpr QSize preferredWindowSize {1280, 720};
 
 // On Windows, a font the bundle carries as a file ("fonts" next to the executable) is loaded from
-// that file rather than from the resources: GDI enumerates a font file's faces as it draws them,
-// while text in a font loaded from memory can fall back to another family on a scaled display.
+// that file rather than from the resources: text in a font loaded from memory can fall back to
+// another family on a scaled display (docs/decisions/windows-fonts-from-files.md).
 QString preferredFontFile(const QString &file)
 {
 #ifdef Q_OS_WIN

@@ -101,7 +101,7 @@ bool hasHandler(const QString &url)
 // Everything this process does on the session bus runs in a GLib main context of its own, run
 // before each use, one caller at a time. GLib runs the bus's callbacks in the context that was
 // the thread's default when they started, and a worker thread's own context is never run: the
-// connection would never be let go of there.
+// connection would never be let go of there (docs/decisions/session-bus-context.md).
 class SessionBusScope
 {
 public:
