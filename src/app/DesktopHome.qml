@@ -22,11 +22,12 @@ Rectangle {
             applicationVersion: Product.version
             legalLine: Product.legalLine
             licenses: Product.licenses
+            Component.onCompleted: open()
         }
-        onLoaded: {
-            const dialog = item as AboutDialog
-            dialog.closed.connect(() => about.active = false)
-            dialog.open()
+
+        Connections {
+            target: about.item
+            function onClosed() { about.active = false }
         }
     }
 

@@ -311,13 +311,13 @@ TestCase {
     function test_licenseText_data() {
         return [
             {tag: "the application's own notice", component: /^Plenvik/, contains: "All rights reserved"},
-            {tag: "Qt: LGPL 3 and the GPL 3 it builds on", component: /^Qt Core/,
+            {tag: "Qt: LGPL 3 and the GPL 3 it builds on", component: /^Qt Core/, long: true,
              contains: "GNU LESSER GENERAL PUBLIC LICENSE", also: "GNU GENERAL PUBLIC LICENSE"},
             {tag: "QCoro: MIT", component: /^QCoro/, contains: "Permission is hereby granted"},
-            {tag: "Sora: OFL", component: /^Sora/, contains: "SIL OPEN FONT LICENSE",
+            {tag: "Sora: OFL", component: /^Sora/, contains: "SIL OPEN FONT LICENSE", long: true,
              paragraph: "PREAMBLE\nThe goals of the Open Font License", ends: "/usr/share/common-licenses/GPL-2\"."},
-            {tag: "Material Icons: Apache 2.0", component: /^Material Icons/, contains: "Apache License"},
-            {tag: "colour scheme code: its notice and Apache 2.0", component: /^material-color-utilities /,
+            {tag: "Material Icons: Apache 2.0", component: /^Material Icons/, contains: "Apache License", long: true},
+            {tag: "colour scheme code: its notice and Apache 2.0", component: /^material-color-utilities /, long: true,
              contains: "Copyright Google LLC", also: "TERMS AND CONDITIONS FOR USE, REPRODUCTION, AND DISTRIBUTION"},
         ]
     }
@@ -345,12 +345,14 @@ TestCase {
         if (data.ends)
             verify(text.endsWith(data.ends), "the text in full, to " + data.ends)
 
-        // The text is on screen from its start, and scrolls when it is longer than the page.
+        // The text is on screen from its start, and the long ones scroll, by the keyboard and by
+        // the wheel, on the page the dialog shows over the rest.
         const shownText = part(textPage, "licenseText")
         const first = shownText.itemAtIndex(0)
         verify(first && first.visible && first.text.length > 0)
         verify(text.startsWith(first.text))
-        if (shownText.contentHeight > shownText.height) {
+        if (data.long) {
+            verify(shownText.contentHeight > shownText.height, "longer than the page")
             let top = shownText.contentY
             keyClick(Qt.Key_Down)
             verify(shownText.contentY > top, "Down scrolls")
