@@ -59,9 +59,9 @@ T.Popup {
 
     parent: T.Overlay.overlay
     anchors.centerIn: showsPage ? undefined : parent
-    width: showsPage ? parent.width
-                     : Math.min(Math.max(preferredWidth, 280), 560, parent ? parent.width - 48 : 560)
-    height: showsPage ? parent.height : implicitHeight
+    width: !showsPage ? Math.min(Math.max(preferredWidth, 280), 560, parent ? parent.width - 48 : 560)
+                      : parent ? parent.width : 0
+    height: !showsPage ? implicitHeight : parent ? parent.height : 0
     implicitHeight: about.implicitHeight + topPadding + bottomPadding
     padding: showsPage ? 0 : 24
     modal: true
@@ -76,9 +76,10 @@ T.Popup {
         color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.32)
     }
 
+    // Under a page, covered by it.
     background: Rectangle {
-        radius: dialog.showsPage ? 0 : 28
-        color: dialog.showsPage ? Theme.surface : Theme.surfaceContainerHigh
+        radius: 28
+        color: Theme.surfaceContainerHigh
     }
 
     // Our content item is always used, so deferring its creation would gain nothing.
