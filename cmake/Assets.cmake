@@ -70,21 +70,19 @@ if(NOT _npm_fetched_lock STREQUAL _npm_lock)
 endif()
 file(LOCK "${PLENVIK_NPM_DIR}" DIRECTORY RELEASE)
 
-# The icon font is made with fontTools (Debian: python3-fonttools) under Debian's own Python: a
-# python3 found earlier on PATH need not have the module.
-find_program(PLENVIK_FONTTOOLS_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH
-    DOC "A Python 3 with fontTools, which makes the icon font (Debian: python3-fonttools)")
-if(PLENVIK_FONTTOOLS_PYTHON)
-    execute_process(COMMAND "${PLENVIK_FONTTOOLS_PYTHON}" -c "import fontTools.subset, fontTools.svgLib"
+# The build's Python tools (tools/*.py) run under Debian's own Python, whose fontTools (Debian:
+# python3-fonttools) makes the font files: a python3 found earlier on PATH need not have the module.
+find_program(PLENVIK_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH
+    DOC "A Python 3 with fontTools, which runs the build's tools (Debian: python3-fonttools)")
+if(PLENVIK_PYTHON)
+    execute_process(COMMAND "${PLENVIK_PYTHON}" -c "import fontTools.subset, fontTools.svgLib"
         RESULT_VARIABLE _fonttools_result OUTPUT_QUIET ERROR_QUIET)
 endif()
-if(NOT PLENVIK_FONTTOOLS_PYTHON OR NOT _fonttools_result EQUAL 0)
-    message(FATAL_ERROR "fontTools is needed to make the icon font. Install Debian's python3-fonttools "
-        "(scripts/setup does) or set PLENVIK_FONTTOOLS_PYTHON to a Python 3 that has it.")
+if(NOT PLENVIK_PYTHON OR NOT _fonttools_result EQUAL 0)
+    message(FATAL_ERROR "fontTools is needed to make the font files. Install Debian's python3-fonttools "
+        "(scripts/setup does) or set PLENVIK_PYTHON to a Python 3 that has it.")
 endif()
 set(PLENVIK_ICON_FONT_FAMILY "${PLENVIK_PRODUCT_NAME} Icons")
-
-plenvik_add_host_tool(set_font_weight "${PROJECT_SOURCE_DIR}/tools/set_font_weight.cpp")
 
 # Adds the rules that write the embedded Sora faces (family PLENVIK_FONT_FAMILY); call it where they are embedded, since
 # generated files are only known in the folder that makes them. Sets OUT to their paths.
@@ -97,8 +95,9 @@ function(plenvik_add_font_faces OUT)
         set(out "${CMAKE_BINARY_DIR}/assets/fonts/Sora-${style}.otf")
         add_custom_command(OUTPUT "${out}"
             COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/assets/fonts"
-            COMMAND set_font_weight "${PLENVIK_SORA_DIR}/Sora-${style}.otf" "${out}" ${weight} "${PLENVIK_FONT_FAMILY}"
-            DEPENDS set_font_weight "${PLENVIK_SORA_DIR}/Sora-${style}.otf"
+            COMMAND "${PLENVIK_PYTHON}" "${PROJECT_SOURCE_DIR}/tools/set_font_weight.py"
+                "${PLENVIK_SORA_DIR}/Sora-${style}.otf" "${out}" ${weight} "${PLENVIK_FONT_FAMILY}"
+            DEPENDS "${PROJECT_SOURCE_DIR}/tools/set_font_weight.py" "${PLENVIK_SORA_DIR}/Sora-${style}.otf"
             COMMENT "Sora ${style} with weight class ${weight}, as ${PLENVIK_FONT_FAMILY}"
             VERBATIM)
         list(APPEND files "${out}")
@@ -119,7 +118,7 @@ function(plenvik_add_icon_font OUT)
     endforeach()
     add_custom_command(OUTPUT "${out}"
         COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/assets/fonts"
-        COMMAND "${PLENVIK_FONTTOOLS_PYTHON}" "${PROJECT_SOURCE_DIR}/tools/make_icon_font.py"
+        COMMAND "${PLENVIK_PYTHON}" "${PROJECT_SOURCE_DIR}/tools/make_icon_font.py"
             "${PLENVIK_MATERIAL_ICONS_FONT}" "${out}" "${PLENVIK_ICON_FONT_FAMILY}" ${ARGN}
         DEPENDS "${PROJECT_SOURCE_DIR}/tools/make_icon_font.py" "${PLENVIK_MATERIAL_ICONS_FONT}" ${artwork}
         COMMENT "The icon font, as ${PLENVIK_ICON_FONT_FAMILY}"

@@ -95,9 +95,7 @@ if(WIN32)
     # Our own Uzbek language files (NSIS's stock Uzbek is not usable); Russian and English are
     # the nsis package's.
     set(PLENVIK_NSIS_LANGUAGES "${_dist}/windows/lang")
-    # NSIS strings: $ starts a variable, $\" is a double quote.
-    string(REPLACE "$" "$$" PLENVIK_LEGAL_LINE_NSIS "${PLENVIK_LEGAL_LINE}")
-    string(REPLACE "\"" "$\\\"" PLENVIK_LEGAL_LINE_NSIS "${PLENVIK_LEGAL_LINE_NSIS}")
+    plenvik_escape(NSIS PLENVIK_LEGAL_LINE_NSIS "${PLENVIK_LEGAL_LINE}")
     configure_file("${_dist}/windows/installer.nsi.in" "${_generated}/installer.nsi" @ONLY)
     set(PLENVIK_WINDOWS_PACKAGE_NAME "${PLENVIK_PRODUCT_NAME}-${PROJECT_VERSION}-win64") # the .exe and the .msi
 else()
@@ -135,15 +133,8 @@ if(WIN32)
     # plenvik.exe signed in it when a certificate is given, packed with wixl (cmake/build_msi.cmake).
     find_program(PLENVIK_WIXL wixl REQUIRED)
     find_program(PLENVIK_WIXL_HEAT wixl-heat REQUIRED)
-    function(plenvik_xml_text out value)
-        string(REPLACE "&" "&amp;" value "${value}")
-        string(REPLACE "<" "&lt;" value "${value}")
-        string(REPLACE ">" "&gt;" value "${value}")
-        string(REPLACE "\"" "&quot;" value "${value}")
-        set(${out} "${value}" PARENT_SCOPE)
-    endfunction()
-    plenvik_xml_text(PLENVIK_VENDOR_XML "${CPACK_PACKAGE_VENDOR}")
-    plenvik_xml_text(PLENVIK_SUMMARY_XML "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}")
+    plenvik_escape(XML PLENVIK_VENDOR_XML "${CPACK_PACKAGE_VENDOR}")
+    plenvik_escape(XML PLENVIK_SUMMARY_XML "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}")
     # The desktop shortcut's component, the same in every version (a component's GUID names it
     # for Windows Installer across upgrades). Chosen once at random.
     set(PLENVIK_MSI_DESKTOP_GUID "4FED8AC8-E8DD-4721-A206-208FF4D36026")

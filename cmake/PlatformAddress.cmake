@@ -1,5 +1,4 @@
-# Checks for the build settings and the forms of the product values. Usable from a configure and
-# from `cmake -P`.
+# The check of the platform address setting. Usable from a configure and from `cmake -P`.
 
 # Sets OUT to an explanation when URL is not an absolute https address of scheme and host
 # (optionally a port), and to the empty string when it is. The host is shown verbatim and
@@ -49,26 +48,4 @@ function(plenvik_check_platform_url URL OUT)
             return()
         endif()
     endforeach()
-endfunction()
-
-function(plenvik_check_legal_line LINE OUT)
-    set(${OUT} "" PARENT_SCOPE)
-    if(LINE STREQUAL "")
-        set(${OUT} "it must not be empty" PARENT_SCOPE)
-    elseif(LINE MATCHES "[\r\n]")
-        set(${OUT} "it must be a single line" PARENT_SCOPE)
-    endif()
-endfunction()
-
-# A reverse-DNS application id: at least two labels of letters, digits and '_', none starting with
-# a digit, as freedesktop.org's desktop entry rules ask; 255 characters at most. The same characters
-# are safe in file, socket and pipe names.
-function(plenvik_check_app_id ID OUT)
-    set(${OUT} "" PARENT_SCOPE)
-    string(LENGTH "${ID}" length)
-    if(length GREATER 255)
-        set(${OUT} "it is longer than 255 characters" PARENT_SCOPE)
-    elseif(NOT ID MATCHES "^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)+$")
-        set(${OUT} "it must be two or more labels of letters, digits and '_', separated by dots, none starting with a digit" PARENT_SCOPE)
-    endif()
 endfunction()

@@ -44,7 +44,18 @@ if(NOT PLENVIK_RELEASE_DATE MATCHES "^(20[0-9][0-9])-(0[1-9]|1[0-2])-(0[1-9]|[12
     message(FATAL_ERROR "PLENVIK_RELEASE_DATE=\"${PLENVIK_RELEASE_DATE}\" is not a date of the form YYYY-MM-DD")
 endif()
 set(PLENVIK_RELEASE_YEAR "${CMAKE_MATCH_1}")
-include("${CMAKE_CURRENT_LIST_DIR}/PlatformAddress.cmake")
+# A reverse-DNS application id: at least two labels of letters, digits and '_', none starting with
+# a digit, as freedesktop.org's desktop entry rules ask; 255 characters at most. The same characters
+# are safe in file, socket and pipe names. Sets OUT to an explanation, or to "" when ID is valid.
+function(plenvik_check_app_id ID OUT)
+    set(${OUT} "" PARENT_SCOPE)
+    string(LENGTH "${ID}" length)
+    if(length GREATER 255)
+        set(${OUT} "it is longer than 255 characters" PARENT_SCOPE)
+    elseif(NOT ID MATCHES "^[A-Za-z_][A-Za-z0-9_]*(\\.[A-Za-z_][A-Za-z0-9_]*)+$")
+        set(${OUT} "it must be two or more labels of letters, digits and '_', separated by dots, none starting with a digit" PARENT_SCOPE)
+    endif()
+endfunction()
 plenvik_check_app_id("${PLENVIK_APP_ID}" _app_id_error)
 if(_app_id_error)
     message(FATAL_ERROR "PLENVIK_APP_ID=\"${PLENVIK_APP_ID}\" is not a valid application id: ${_app_id_error}")

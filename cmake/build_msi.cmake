@@ -8,11 +8,8 @@
 
 cmake_policy(VERSION 3.25)
 
-foreach(var WXS BUNDLE VERSION ICON WORK OUTPUT WIXL WIXL_HEAT)
-    if(NOT DEFINED ${var})
-        message(FATAL_ERROR "build_msi.cmake: ${var} is not set")
-    endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/ScriptArguments.cmake")
+plenvik_require_variables(WXS BUNDLE VERSION ICON WORK OUTPUT WIXL WIXL_HEAT)
 if(NOT EXISTS "${BUNDLE}/plenvik.exe")
     message(FATAL_ERROR "build_msi.cmake: no plenvik.exe in ${BUNDLE}")
 endif()

@@ -3,32 +3,23 @@
 # Each file is a step of installer.nsi's (INSTALL_FILE, REMOVE_FILE), which fails the run when the
 # file cannot be written or removed.
 #   cmake -DBUNDLE=<folder> -DINSTALL_LIST=<file> -DUNINSTALL_LIST=<file> -P installer_file_lists.cmake
-foreach(var BUNDLE INSTALL_LIST UNINSTALL_LIST)
-    if(NOT DEFINED ${var})
-        message(FATAL_ERROR "${var} is not set")
-    endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/ScriptArguments.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/Escape.cmake")
+plenvik_require_variables(BUNDLE INSTALL_LIST UNINSTALL_LIST)
 if(NOT IS_DIRECTORY "${BUNDLE}")
     message(FATAL_ERROR "no bundle at ${BUNDLE}")
 endif()
 
-# In NSIS strings $ starts a variable and $\" is a double quote.
-function(nsis_escape out text)
-    string(REPLACE "$" "$$" text "${text}")
-    string(REPLACE "\"" "$\\\"" text "${text}")
-    set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
 # A path on this machine, as File reads it.
 function(nsis_source out path)
-    nsis_escape(path "${path}")
+    plenvik_escape(NSIS path "${path}")
     set(${out} "\"${path}\"" PARENT_SCOPE)
 endfunction()
 
 # A path under the installation folder, with Windows separators.
 function(nsis_target out relative)
     string(REPLACE "/" "\\" relative "${relative}")
-    nsis_escape(relative "${relative}")
+    plenvik_escape(NSIS relative "${relative}")
     if(relative STREQUAL "")
         set(${out} "\"$INSTDIR\"" PARENT_SCOPE)
     else()

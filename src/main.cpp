@@ -17,7 +17,7 @@ Q_IMPORT_QML_PLUGIN(PlenvikAppPlugin)
 
 int main(int argc, char *argv[])
 {
-    // --help, --version, a wrong option or no display: one text and out, before Qt needs a display.
+    // --help, --version, a wrong option or no display: print one text and exit, before Qt needs a display.
     const plenvik::StartRequest request = plenvik::readCommandLine(argc, argv);
     if (!request.run)
         return plenvik::printStartRequest(request);

@@ -18,8 +18,8 @@ struct DisplayEnvironment {
 // This process's environment.
 DisplayEnvironment systemDisplayEnvironment();
 
-// What a start comes to, decided before anything needs a display: go on and show the window, or
-// print a text and exit.
+// Whether this start shows the window or only prints a text and exits, decided before anything
+// needs a display.
 struct StartRequest {
     bool run = true;
     int exitCode = 0;

@@ -48,7 +48,7 @@ void keepPipelineCache(const QString &folder)
     if (qEnvironmentVariableIsSet("QSG_RHI_PIPELINE_CACHE_SAVE") || qEnvironmentVariableIsSet("QSG_RHI_PIPELINE_CACHE_LOAD"))
         return;
     if (folder.isEmpty() || !QDir().mkpath(folder))
-        return; // no place for it: compiled as without
+        return; // no folder for the cache: the pipelines are compiled at every start
     const QString file = QDir(folder).filePath(QStringLiteral("pipelines.bin"));
     if (QFileInfo(file).isFile())
         setEnvironment("QSG_RHI_PIPELINE_CACHE_LOAD", QDir::toNativeSeparators(file));

@@ -14,7 +14,7 @@ class SingleInstance;
 
 namespace plenvik {
 
-// The window's start around its first frame.
+// The steps of showing the window, before and after its first frame.
 
 // Before the window is created: until its first frame, the system shows the page colour there.
 void showPageColourUntilFirstFrame();

@@ -1,7 +1,5 @@
 #include "licenses.h"
 
-#include "debian_copyright.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -20,8 +18,7 @@ QString readText(const QString &path)
         qWarning("kit: the licence text %s could not be read", qPrintable(path));
         return {};
     }
-    // Debian's copyright files are shown as the text they encode, not in their field syntax.
-    return decodeDebianCopyright(QString::fromUtf8(file.readAll())).trimmed();
+    return QString::fromUtf8(file.readAll()).trimmed();
 }
 
 } // namespace

@@ -15,9 +15,9 @@ namespace kit {
 // (well over a megabyte in all) are only read when one is shown.
 QVariantList readLicenseIndex(const QString &indexPath);
 
-// An entry's full licence text: its files joined by a blank line, Debian copyright files decoded
-// (decodeDebianCopyright()). A file that cannot be read is reported on the diagnostic output and
-// leaves the text short.
+// An entry's full licence text: its files joined by a blank line, each shown as it is (the build
+// has written them as the text to show). A file that cannot be read is reported on the diagnostic
+// output and leaves the text short.
 QString licenseText(const QStringList &files);
 
 // readLicenseIndex() and licenseText() for QML.

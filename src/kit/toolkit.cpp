@@ -18,10 +18,9 @@ namespace {
 
 constexpr QSize preferredWindowSize {1280, 720};
 
-// Where the Windows bundle carries a font as a file ("fonts" next to the executable), that copy is
-// loaded instead of the embedded one: Qt registers a file with GDI as a private font that GDI
-// enumerates, but embedded data as a memory font it describes itself, and under Wine the text of
-// a memory font falls back to another family at some sizes once the display is scaled.
+// On Windows, a font the bundle carries as a file ("fonts" next to the executable) is loaded from
+// that file rather than from the resources: text in a font loaded from memory can fall back to
+// another family on a scaled display (docs/decisions/windows-fonts-from-files.md).
 QString preferredFontFile(const QString &file)
 {
 #ifdef Q_OS_WIN
@@ -130,9 +129,10 @@ void applyWindowIcon(const AppConfig &config)
 {
     QIcon icon;
     for (const QString &file : config.windowIcons) {
-        // Read in the format its name gives: a reader left to guess loads every image plugin
-        // there is to ask each one.
+        // Read in the format its name gives, and only in that one: a reader that may detect the
+        // format loads every image plugin there is to ask each one, even with the format given.
         QImageReader reader(file, QFileInfo(file).suffix().toLatin1());
+        reader.setAutoDetectImageFormat(false);
         const QImage image = reader.read();
         if (image.isNull()) {
             qWarning("kit: the window icon %s could not be read: %s", qPrintable(file), qPrintable(reader.errorString()));

@@ -98,19 +98,10 @@ bool hasHandler(const QString &url)
     return true;
 }
 
-// A launch tells the session bus about the started handler (and activates D-Bus handlers through
-// it). GIO shares one connection per process but closes it when the launch lets go of it, so every
-// press would connect and authenticate again: it is kept from the first press on. Closing it stays
-// the bus's business, not a reason for this process to exit; a bus that went away (restarted, or
-// not there yet) is connected to again at the next press, since GIO would go on handing out the
-// closed connection while it is kept.
-// The session bus and what GLib does on it for a launch (the connection's "closed" notice, the
-// flush after announcing a launch) are handed to the main context that was the thread's default
-// when they started, and each holds the connection until it has run there. The worker threads'
-// own contexts (Qt gives each thread one) are never run, so in one of those the connection would
-// never be let go of, and after the bus restarts GLib would hand out the closed one for good.
-// Everything on the bus therefore happens in a context of its own, run before each use; one
-// caller at a time.
+// Everything this process does on the session bus runs in a GLib main context of its own, run
+// before each use, one caller at a time. GLib runs the bus's callbacks in the context that was
+// the thread's default when they started, and a worker thread's own context is never run: the
+// connection would never be let go of there (docs/decisions/session-bus-context.md).
 class SessionBusScope
 {
 public:
@@ -148,6 +139,9 @@ private:
     std::lock_guard<std::mutex> m_lock;
 };
 
+// Launches announce themselves on the session bus. Its connection is kept from the first launch
+// on, so that a press does not connect and authenticate again; one that has closed (the bus went
+// away) is replaced at the next press, and its closing never ends this process.
 // Called inside a SessionBusScope.
 void keepSessionBus(const Gio &api)
 {
@@ -205,12 +199,10 @@ void watchChild(GDesktopAppInfo *, GPid pid, gpointer)
     g_source_unref(source);
 }
 
-// Starts the handler's desktop entry the way GLib's launch for addresses does (field codes
-// expanded by GIO, no shell, through gio-launch-desktop, D-Bus activation where the entry asks for
-// it, the launch announced on the session bus), but as our own child: GLib then starts it with
-// posix_spawn, where its usual double fork would copy this whole process twice, and each copy's
-// memory would be torn down again, before the handler starts. The descriptors this process keeps
-// are opened close-on-exec by Qt, GLib, libxcb and Mesa alike. False: not a desktop entry.
+// Starts the handler's desktop entry as GLib's launch for addresses does (GIO expands the field
+// codes, no shell, D-Bus activation where the entry asks for it, the launch announced on the
+// bus), but as our own child: GLib then uses posix_spawn instead of forking this whole process
+// twice. Everything this process keeps open is close-on-exec. False: not a desktop entry.
 bool launchDesktopEntry(const Gio &api, const QString &url)
 {
     const QByteArray scheme = QUrl(url).scheme().toUtf8();

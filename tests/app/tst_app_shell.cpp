@@ -9,6 +9,7 @@
 #include "support/expected.h"
 #include "support/fake_url_opener.h"
 
+#include <QFile>
 #include <QFontInfo>
 #include <QTemporaryDir>
 #include <QQuickItem>
@@ -148,6 +149,18 @@ void TestAppShell::theWindowIconIsTheBadge()
     for (int size : expected::windowIconSizes)
         sizes << QSize(size, size);
     QCOMPARE(icon.availableSizes(), sizes);
+#ifdef Q_OS_LINUX
+    // PNG is read by Qt GUI itself: no image-format plugin, and no Qt SVG with the SVG one.
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    static const QRegularExpression plugin(
+        QStringLiteral("/(imageformats/\\S+|libQt6Svg\\S*)$"), QRegularExpression::MultilineOption);
+    QStringList loaded;
+    for (const QRegularExpressionMatch &match : plugin.globalMatch(QString::fromUtf8(maps.readAll())))
+        loaded << match.captured(1);
+    loaded.removeDuplicates();
+    QVERIFY2(loaded.isEmpty(), qPrintable(QStringLiteral("loaded with the window icon: ") + loaded.join(u", ")));
+#endif
     for (const QSize &size : icon.availableSizes()) {
         const QImage image = icon.pixmap(size).toImage();
         QCOMPARE(image.size(), size);

@@ -112,7 +112,7 @@ void TestCommandLine::startRequest_data()
                                                   "-platformtheme", "gtk3", "-qmljsdebugger=port:3768"}
                                            << x11 << true << 0 << QString() << QString();
 
-    // Every option Qt takes (README), with one dash and with two. One that takes a value consumes
+    // Every option Qt takes (docs/command-line.md), with one dash and with two. One that takes a value consumes
     // the next argument, here "--version"; a flag or an option with its value attached does not.
     for (const char *dashes : {"-", "--"}) {
         for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",

@@ -1,7 +1,10 @@
-#include "kit/debian_copyright.h"
+// The licence texts as the about dialog shows them: written at build time by the decoding tool
+// (tools/decode_copyright.py), read and joined by the kit.
+
 #include "kit/licenses.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -10,6 +13,24 @@ using namespace kit;
 namespace {
 
 const QString format = QStringLiteral("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n");
+
+[[nodiscard]] bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// Runs the build's decoding tool on IN, writing OUT, as the build does for every licence text.
+[[nodiscard]] bool decode(const QString &in, const QString &out)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(PLENVIK_PYTHON), {QStringLiteral(DECODE_COPYRIGHT_TOOL), in, out});
+    if (!tool.waitForFinished() || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        qWarning("the decoding tool failed: %s %s", qPrintable(tool.errorString()), tool.readAllStandardError().constData());
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -60,6 +81,8 @@ void TestLicenses::decodeDebianCopyright_data()
     QTest::newRow("a format line further down is no format line")
         << "Some notice\nFormat: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n a\n .\n"
         << "Some notice\nFormat: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n a\n .\n";
+    QTest::newRow("a byte order mark before the format line")
+        << u'\uFEFF' + format + "License: X\n a\n .\n b" << format + "License: X\na\n\nb";
     QTest::newRow("empty") << QString() << QString();
 }
 
@@ -67,7 +90,13 @@ void TestLicenses::decodeDebianCopyright()
 {
     QFETCH(QString, text);
     QFETCH(QString, decoded);
-    QCOMPARE(kit::decodeDebianCopyright(text), decoded);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeFile(dir.filePath("in"), text.toUtf8()));
+    QVERIFY(decode(dir.filePath("in"), dir.filePath("out")));
+    QFile out(dir.filePath("out"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(out.readAll()), decoded);
 }
 
 // What the licence page shows: a Debian file decoded, a plain text from the same entry verbatim,
@@ -76,16 +105,13 @@ void TestLicenses::licenceTextDecodesDebianFilesOnly()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const auto write = [&](const QString &name, const QByteArray &content) {
-        QFile file(dir.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    };
-    write("copyright",
-        format.toUtf8() + "\nFiles: *\nCopyright: 2020 A\nLicense: OFL-1.1\n PREAMBLE\n .\n The goals\n of the OFL\n");
-    write("OFL", "PREAMBLE\n .\n  kept\n");
+    QVERIFY(writeFile(dir.filePath("copyright"),
+        format.toUtf8() + "\nFiles: *\nCopyright: 2020 A\nLicense: OFL-1.1\n PREAMBLE\n .\n The goals\n of the OFL\n"));
+    QVERIFY(writeFile(dir.filePath("OFL"), "PREAMBLE\n .\n  kept\n"));
+    QVERIFY(decode(dir.filePath("copyright"), dir.filePath("copyright.txt")));
+    QVERIFY(decode(dir.filePath("OFL"), dir.filePath("OFL.txt")));
 
-    QCOMPARE(licenseText({dir.filePath("copyright"), dir.filePath("OFL")}),
+    QCOMPARE(licenseText({dir.filePath("copyright.txt"), dir.filePath("OFL.txt")}),
         format +
             "\nFiles: *\nCopyright: 2020 A\nLicense: OFL-1.1\nPREAMBLE\n\nThe goals\nof the OFL"
             "\n\nPREAMBLE\n .\n  kept");

@@ -55,27 +55,36 @@ void checkWideConversion()
     check(threw, "toWide rejects a truncated UTF-8 sequence");
 }
 
+// Runs the checks on a worker thread with a COM apartment of its own, as the URL opener does;
+// says ok and returns 0 when none failed.
+template <typename Checks>
+int runChecks(const char *mode, Checks checks)
+{
+    std::thread worker([&] {
+        try {
+            const platform::win32::ComApartment com;
+            checks();
+        } catch (const std::exception &error) {
+            check(false, "unexpected exception", error.what());
+        }
+    });
+    worker.join();
+    if (failures == 0)
+        std::printf("ok: %s\n", mode);
+    return failures == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     const bool delegated = argc >= 3 && std::strcmp(argv[1], "delegated") == 0;
     if (delegated || (argc >= 3 && std::strcmp(argv[1], "unhandled") == 0)) {
-        std::thread worker([&] {
-            try {
-                const platform::win32::ComApartment com;
-                for (int i = 2; i < argc; ++i)
-                    check(platform::win32::hasProtocolHandler(platform::win32::toWide(argv[i])) == delegated,
-                        "hasProtocolHandler",
-                        std::string(argv[i]) + (delegated ? ": expected true" : ": expected false"));
-            } catch (const std::exception &error) {
-                check(false, "unexpected exception", error.what());
-            }
+        return runChecks(argv[1], [&] {
+            for (int i = 2; i < argc; ++i)
+                check(platform::win32::hasProtocolHandler(platform::win32::toWide(argv[i])) == delegated,
+                    "hasProtocolHandler", std::string(argv[i]) + (delegated ? ": expected true" : ": expected false"));
         });
-        worker.join();
-        if (failures == 0)
-            std::printf("ok: %s\n", argv[1]);
-        return failures == 0 ? 0 : 1;
     }
     if (argc < 3 || (std::strcmp(argv[1], "associated") != 0 && std::strcmp(argv[1], "unassociated") != 0)) {
         std::fprintf(stderr, "usage: %s associated|unassociated URL... | delegated|unhandled SCHEME...\n", argv[0]);
@@ -86,22 +95,12 @@ int main(int argc, char **argv)
 
     checkWideConversion();
 
-    std::thread worker([&] {
-        try {
-            const platform::win32::ComApartment com;
-            check(platform::win32::hasProtocolHandler(L"https") == associated, "hasProtocolHandler(https)",
-                associated ? "expected true" : "expected false");
-            check(!platform::win32::hasProtocolHandler(L"plenvik-no-such-scheme"), "hasProtocolHandler(unknown scheme)",
-                "expected false");
-            for (const std::string &url : urls)
-                check(platform::win32::shellOpen(platform::win32::toWide(url)) == associated, "shellOpen", url);
-        } catch (const std::exception &error) {
-            check(false, "unexpected exception", error.what());
-        }
+    return runChecks(argv[1], [&] {
+        check(platform::win32::hasProtocolHandler(L"https") == associated, "hasProtocolHandler(https)",
+            associated ? "expected true" : "expected false");
+        check(!platform::win32::hasProtocolHandler(L"plenvik-no-such-scheme"), "hasProtocolHandler(unknown scheme)",
+            "expected false");
+        for (const std::string &url : urls)
+            check(platform::win32::shellOpen(platform::win32::toWide(url)) == associated, "shellOpen", url);
     });
-    worker.join();
-
-    if (failures == 0)
-        std::printf("ok: %s\n", argv[1]);
-    return failures == 0 ? 0 : 1;
 }

@@ -4,44 +4,26 @@
 # setup creates the prefix once per run (that takes Wine a while); the cases reuse it.
 set -euo pipefail
 
-step=$1 work=$2
+source "$(dirname "$0")/../support/wine.sh"
+wine_driver "$1" "$2"
 shift 2
-wine=${PLENVIK_WINE64:-/usr/lib/wine/wine64}
-wineserver=$(dirname "$wine")/wineserver
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all
-# No Mono or Gecko installers: nothing here needs them, and they would ask for the network.
-export WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine's browser bridge hands https addresses to the host's xdg-open: ours hands them straight to
 # the fake browser, which records them (no display here, which the real xdg-open would want).
 export PATH="$work/bin:$PATH"
-here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../support/fake_desktop.sh"
-source "$here/../support/wine_prefix.sh"
 opened="$work/opened"
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# Waits up to ten seconds for the bridge, which starts xdg-open asynchronously.
-wait_for_openings() {
-    local want=$1
-    for _ in $(seq 100); do
-        [ -f "$opened" ] && [ "$(wc -l <"$opened")" -ge "$want" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# The bridge starts xdg-open asynchronously.
+openings_reached() { [ -f "$opened" ] && [ "$(wc -l <"$opened")" -ge "$1" ]; }
 
 case $step in
 setup)
     rm -rf "$work"
     mkdir -p "$work/bin"
+    # shellcheck disable=SC2154 # fake_desktop.sh's, which wine.sh sources
     printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$fake_desktop_support/fake_browser" "$opened" >"$work/bin/xdg-open"
     chmod +x "$work/bin/xdg-open"
     wine_prefix_init || fail "no Windows 10 prefix"
-    "$wine" reg query 'HKEY_CLASSES_ROOT\https\shell\open\command' >/dev/null 2>&1 ||
+    wine_reg_has 'HKEY_CLASSES_ROOT\https\shell\open\command' ||
         fail "the fresh prefix has no https association"
     ;;
 associated)
@@ -49,7 +31,7 @@ associated)
     shift
     rm -f "$opened"
     "$wine" "$exe" associated "$@"
-    wait_for_openings $# || fail "xdg-open was called $(cat "$opened" 2>/dev/null | wc -l) times, want $#"
+    wait_until 10 openings_reached $# || fail "xdg-open was called $(cat "$opened" 2>/dev/null | wc -l) times, want $#"
     sleep 1 # a late extra call would show up here
     # Wine's bridge canonicalises an empty path to "/", as browsers do; nothing else may change.
     expected=()
@@ -85,7 +67,7 @@ delegated)
     "$wine" "$exe" unhandled https || status=$?
     "$wine" reg delete "$https" /f >/dev/null 2>&1
     "$wine" reg import "$work/https-command.reg" >/dev/null 2>&1 || fail "could not restore the https command"
-    "$wine" reg query "$https" /ve >/dev/null 2>&1 || fail "the https command did not come back"
+    [ -n "$(wine_reg_value "$https" @)" ] || fail "the https command did not come back"
     exit $status
     ;;
 unassociated)
@@ -101,7 +83,7 @@ run)
     "$wine" "$@"
     ;;
 cleanup)
-    "$wineserver" -k 2>/dev/null || true
+    wine_stop
     rm -rf "$work"
     ;;
 *)

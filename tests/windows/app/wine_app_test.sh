@@ -6,141 +6,28 @@
 # host the freedesktop way (Wine's browser bridge hands https addresses to the host's xdg-open).
 set -euo pipefail
 
-step=$1 work=$2
+source "$(dirname "$0")/../../support/wine.sh"
+wine_driver "$1" "$2"
 shift 2
-here=$(cd "$(dirname "$0")" && pwd)
-wine=${PLENVIK_WINE64:-/usr/lib/wine/wine64}
-wineserver=$(dirname "$wine")/wineserver
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Qt Quick's Direct3D 11 backend draws nothing under Wine (its HLSL compiler rejects Qt's
-# shaders); Wine's OpenGL on llvmpipe does.
-export QSG_RHI_BACKEND=opengl
-source "$here/../../support/fake_desktop.sh"
-source "$here/pointer.sh"
-source "$here/../../support/wine_prefix.sh"
-if [ "$step" != setup ] && [ "$step" != cleanup ]; then
-    fake_desktop "$work"
-    export DISPLAY=$(cat "$work/display")
-fi
-
-install_dir="$WINEPREFIX/drive_c/Program Files/Plenvik"
-shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Plenvik.lnk"
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Plenvik'
-opened="$work/opened" # the fake browser's record (tests/support/fake_desktop.sh)
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-# reg query output without Windows line ends: "    Name    REG_SZ    Value"
-reg_value() { # key name
-    "$wine" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 \+REG_[A-Z_]\+ \+//p"
-}
-
-window_of() { # pid -> the id of its visible window titled "Plenvik", waiting up to 60 s
-    for _ in $(seq 600); do
-        ids=$(xdotool search --onlyvisible --name '^Plenvik$' 2>/dev/null || true)
-        [ -n "$ids" ] && { echo "$ids"; return 0; }
-        kill -0 "$1" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-
-start_app() { # starts the installed application; records its pid and window
-    [ -f "$install_dir/plenvik.exe" ] || fail "plenvik.exe is not installed"
-    (cd "$work" && exec setsid "$wine" "C:\\Program Files\\Plenvik\\plenvik.exe" >"$work/app.log" 2>&1) &
-    echo $! >"$work/app.pid"
-    local ids
-    ids=$(window_of "$(cat "$work/app.pid")") || { cat "$work/app.log" >&2; fail "no window titled Plenvik appeared"; }
-    [ "$(wc -w <<<"$ids")" -eq 1 ] || fail "expected one window titled Plenvik, found: $ids"
-    place_window "$ids"
-}
-
-place_window() { # window: records it, and makes it 1280x720 in the corner
-    echo "$1" >"$work/window"
-    # A scaled window can still be settling when it shows and then keep its first size.
-    for _ in $(seq 10); do
-        xdotool windowsize "$1" 1280 720
-        xdotool windowmove "$1" 0 0
-        sleep 1
-        [ "$(xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: //p')" = 1280x720 ] && break
-    done
-    sleep 2 # the resized frame
-}
-
-screenshot() { # file; the pointer is moved out of the way first, so nothing shows a hover
-    pointer_to "$(cat "$work/window")" 1 1
-    sleep 0.5
-    import -silent -window "$(cat "$work/window")" "$1"
-}
-
-app_alive() {
-    kill -0 "$(cat "$work/app.pid")" 2>/dev/null && xdotool search --onlyvisible --name '^Plenvik$' >/dev/null 2>&1
-}
-
-# Positions come from the Linux build's rendering at the same size (setup writes them).
-click_at() { # name [repeat]
-    local x y
-    read -r x y < <(sed -n "s/^$1 //p" "${targets:-$work/targets}")
-    [ -n "$x" ] || fail "no position for $1"
-    pointer_to "$(cat "$work/window")" "$x" "$y"
-    xdotool click --repeat "${2:-1}" --delay 80 1
-}
-
-wait_for_openings() { # count seconds
-    for _ in $(seq $(($2 * 10))); do
-        [ -f "$opened" ] && [ "$(wc -l <"$opened")" -ge "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-stop_app() {
-    [ -f "$work/app.pid" ] || return 0
-    "$wine" taskkill /f /im plenvik.exe >/dev/null 2>&1 || true
-    "$wineserver" -w
-    rm -f "$work/app.pid"
-}
-
-# The system DPI, as the display settings set it (both keys; fonts and windows read either),
-# taking effect with a fresh wineserver.
-set_dpi() { # dots per inch
-    "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-    "$wine" reg add 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts' /v LogPixels \
-        /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-    "$wineserver" -k 2>/dev/null || true
-    "$wineserver" -w
-}
-
-# Other drivers source this file for the settings and functions above: . wine_app_test.sh functions WORKDIR
-[ "$step" = functions ] && return 0
+source "$here/wine_app.sh"
 
 # A step that stops without its own message says where, and what stopped it: a command's status
-# (set -e) or a signal.
+# (set -e) or a signal. One that fails leaves no application running: the next step starts its
+# own at the home screen.
 set -E
 trap 'echo "FAIL: $step: line $LINENO: \"$BASH_COMMAND\" ended with status $?" >&2' ERR
 for signal in HUP INT TERM PIPE; do
     trap "echo 'FAIL: $step: ended by SIG$signal' >&2; exit 1" "$signal"
 done
+[ "$step" = setup ] || [ "$step" = cleanup ] || at_exit '[ "$step_status" -eq 0 ] || stop_app'
+
+# The NSIS installer's per-machine install.
+shortcut="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/$shortcut_name"
+uninstall_key="$uninstall_root\\$product"
 
 case $step in
 setup) # LINUX_APP
-    linux_app=$1
-    [ -d "$work" ] && "$wineserver" -k 2>/dev/null || true
-    rm -rf "$work"
-    mkdir -p "$work"
-    fake_desktop "$work"
-    start_xvfb "$work" || fail "Xvfb did not start"
-
-    wine_prefix_init || fail "no Windows 10 prefix"
-
-    # The Linux build's own rendering of the same screens at the same size: the reference.
-    QT_QPA_PLATFORM=xcb QSG_RENDER_LOOP=basic "$here/render_reference.sh" "$linux_app" "$work/linux" ||
-        fail "the Linux reference rendering failed"
-    /usr/bin/python3 "$here/screens.py" targets "$work/linux/home.png" >"$work/targets" ||
-        fail "no controls found in the Linux rendering"
+    wine_app_setup "$1"
     ;;
 install) # INSTALLER
     installer=$1
@@ -151,13 +38,14 @@ install) # INSTALLER
             qml/QtQuick/qmldir libstdc++-6.dll; do
         [ -f "$install_dir/$file" ] || fail "not installed: $file"
     done
-    [ -f "$shortcut" ] || fail "no Start-menu shortcut named Plenvik: $(ls "$(dirname "$shortcut")" 2>&1)"
-    [ "$(reg_value "$uninstall_key" DisplayName)" = Plenvik ] || fail "DisplayName"
-    [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$PLENVIK_VERSION" ] || fail "DisplayVersion is not $PLENVIK_VERSION"
-    [ "$(reg_value "$uninstall_key" Publisher)" = Plenvik ] || fail "Publisher"
-    [ "$(reg_value "$uninstall_key" DisplayIcon)" = 'C:\Program Files\Plenvik\plenvik.exe' ] ||
-        fail "DisplayIcon is $(reg_value "$uninstall_key" DisplayIcon)"
-    size=$(reg_value "$uninstall_key" EstimatedSize)
+    [ -f "$shortcut" ] || fail "no Start-menu shortcut named $shortcut_name: $(ls "$(dirname "$shortcut")" 2>&1)"
+    entry=$(wine_reg_dump "$uninstall_key") || fail "no uninstall entry $uninstall_key"
+    [ "$(wine_reg_field DisplayName <<<"$entry")" = "$product" ] || fail "DisplayName"
+    [ "$(wine_reg_field DisplayVersion <<<"$entry")" = "$PLENVIK_VERSION" ] || fail "DisplayVersion is not $PLENVIK_VERSION"
+    [ "$(wine_reg_field Publisher <<<"$entry")" = "$product" ] || fail "Publisher"
+    [ "$(wine_reg_field DisplayIcon <<<"$entry")" = "$exe_path" ] ||
+        fail "DisplayIcon is $(wine_reg_field DisplayIcon <<<"$entry")"
+    size=$(wine_reg_field EstimatedSize <<<"$entry")
     actual_kb=$(du -sk "$install_dir" | cut -f1)
     [ -n "$size" ] && [ $((size)) -gt $((actual_kb / 2)) ] && [ $((size)) -lt $((actual_kb * 2)) ] ||
         fail "EstimatedSize $size KiB, the folder holds $actual_kb KiB"
@@ -168,14 +56,16 @@ install) # INSTALLER
         "$wine" "$installer" /S /AllUsers
         "$wineserver" -w
         [ -f "$install_dir/plenvik.exe" ] || fail "installing over the $round version lost plenvik.exe"
-        [ "$(reg_value "$uninstall_key" DisplayVersion)" = "$PLENVIK_VERSION" ] ||
-            fail "after installing over the $round version, DisplayVersion is $(reg_value "$uninstall_key" DisplayVersion)"
+        version=$(wine_reg_value "$uninstall_key" DisplayVersion)
+        [ "$version" = "$PLENVIK_VERSION" ] || fail "after installing over the $round version, DisplayVersion is $version"
     done
-    entries=$("$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' 2>/dev/null | tr -d '\r' | grep -ci plenvik || true)
-    [ "$entries" -eq 1 ] || fail "$entries uninstall entries for Plenvik"
+    # Every entry whose key has the product's name in it, in any case.
+    entries=$(wine_reg_dump "$uninstall_root" | awk -F'\t' -v name="$product" \
+        'index(tolower($1), tolower(name)) { sub(/\\.*/, "", $1); print $1 }' | sort -u | wc -l)
+    [ "$entries" -eq 1 ] || fail "$entries uninstall entries for $product"
     ;;
 bundle) # OBJDUMP LICENSE_INDEX
-    /usr/bin/python3 "$here/check_bundle.py" "$1" "$install_dir" "$WINEPREFIX/drive_c/windows/system32" "$2"
+    check_bundle "$1" "$2"
     ;;
 window)
     start_app
@@ -188,11 +78,11 @@ cloak) # DWM_PROBE_DLL
     # what is asked for; that the compositor then shows the window is Windows' part.
     stop_app
     cp "$1" "$install_dir/dwmapi.dll"
-    trap 'stop_app; rm -f "$install_dir/dwmapi.dll"' EXIT
+    at_exit 'stop_app; rm -f "$install_dir/dwmapi.dll"'
     export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;dwmapi=n,b" PLENVIK_DWM_LOG="Z:${work//\//\\}\\dwm.log"
     rm -f "$work/dwm.log"
     start_app
-    for _ in $(seq 100); do grep -q ' 0$' "$work/dwm.log" 2>/dev/null && break; sleep 0.1; done
+    wait_until 10 grep -q ' 0$' "$work/dwm.log" 2>/dev/null || true
     [ -f "$work/dwm.log" ] || fail "the window was never cloaked (no call reached the probe dwmapi.dll)"
     tr -d '\r' <"$work/dwm.log" >"$work/dwm.txt"
     window=$(sed -n 's/^cloak \([^ ]*\) 1$/\1/p' "$work/dwm.txt" | head -1)
@@ -208,8 +98,8 @@ pipeline_cache)
     cache="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Local/plenvik/cache/pipelines.bin"
     close_app() { # as the user closes it; the cache is written then
         "$wine" taskkill /im plenvik.exe >/dev/null 2>&1 || true
-        for _ in $(seq 100); do xdotool search --onlyvisible --name '^Plenvik$' >/dev/null 2>&1 || break; sleep 0.1; done
-        for _ in $(seq 100); do [ -s "$cache" ] && break; sleep 0.1; done
+        wait_until 10 eval '! app_window_shows' || true
+        wait_until 10 test -s "$cache" || true
         sleep 1 # written whole
         stop_app
     }
@@ -240,28 +130,28 @@ second_start)
     # show in the stacking order here.)
     app_alive || start_app
     first=$(cat "$work/window")
-    (cd "$work" && exec setsid "$wine" "C:\\Program Files\\Plenvik\\plenvik.exe" >"$work/second.log" 2>&1) &
-    second=$!
-    for _ in $(seq 600); do kill -0 "$second" 2>/dev/null || break; sleep 0.1; done
+    wine_start "$work/second.log" "$exe_path"
+    second=$wine_pid
+    wait_until 60 eval '! kill -0 "$second" 2>/dev/null' || true
     kill -0 "$second" 2>/dev/null && fail "the second start still runs after 60 s: $(cat "$work/second.log")"
     code=0
     wait "$second" || code=$?
     [ "$code" -eq 0 ] || fail "the second start ended with $code: $(cat "$work/second.log")"
-    ids=$(xdotool search --onlyvisible --name '^Plenvik$' 2>/dev/null || true)
-    [ "$ids" = "$first" ] || fail "windows titled Plenvik after the second start: $ids (the first: $first)"
+    ids=$(xdotool search --onlyvisible --name "$title" 2>/dev/null || true)
+    [ "$ids" = "$first" ] || fail "windows titled $product after the second start: $ids (the first: $first)"
     app_alive || fail "the application went away"
     ;;
 press)
     app_alive || start_app
     rm -f "$opened"
     click_at open
-    wait_for_openings 1 20 || fail "the browser was not started within 20 s: $(cat "$work/app.log")"
+    wait_until 20 openings_reached 1 || fail "the browser was not started within 20 s: $(cat "$work/app.log")"
     sleep 2 # a second, unwanted start would show up here
     [ "$(opened "$work")" = "$PLENVIK_URL/" ] || fail "the browser got: $(opened "$work")"
     # A fast double click is two presses.
     rm -f "$opened"
     click_at open 2
-    wait_for_openings 2 20 || fail "a double click started the browser $(wc -l <"$opened" 2>/dev/null || echo 0) times"
+    wait_until 20 openings_reached 2 || fail "a double click started the browser $(wc -l <"$opened" 2>/dev/null || echo 0) times"
     sleep 2
     [ "$(wc -l <"$opened")" -eq 2 ] || fail "a double click started the browser $(wc -l <"$opened") times"
     app_alive || fail "the application went away"
@@ -315,7 +205,7 @@ window_*) # LINUX_APP [LINUX_LICENSE_INDEX WINDOWS_LICENSE_INDEX]
     /usr/bin/python3 "$here/screens.py" targets "$reference/home.png" >"$targets" ||
         fail "no controls found in the Linux rendering at $scale"
     set_dpi "$dpi"
-    trap 'stop_app; set_dpi 96' EXIT
+    at_exit 'stop_app; set_dpi 96'
     start_app
     screenshot "$work/home-$dpi.png"
     # Each screen is compared even where one before it differs.
@@ -353,14 +243,14 @@ data = open(sys.argv[1], "rb").read()
 assert b"Qt6Gui.dll" in data, "qwindows.dll imports no Qt6Gui.dll"
 open(sys.argv[2], "wb").write(data.replace(b"Qt6Gui.dll", b"Qt6Gux.dll"))
 PY
-    trap 'stop_app; wine_unsetenv QT_PLUGIN_PATH; wine_unsetenv QT_QPA_PLATFORM_PLUGIN_PATH' EXIT
+    at_exit 'stop_app; wine_unsetenv QT_PLUGIN_PATH; wine_unsetenv QT_QPA_PLATFORM_PLUGIN_PATH'
     wine_setenv QT_PLUGIN_PATH 'C:\decoy' || fail "QT_PLUGIN_PATH does not reach Windows processes"
     wine_setenv QT_QPA_PLATFORM_PLUGIN_PATH 'C:\decoy\platforms' ||
         fail "QT_QPA_PLATFORM_PLUGIN_PATH does not reach Windows processes"
     start_app
     # xdotool matches names ignoring case, and Qt's own box is titled "plenvik".
-    title=$(xdotool getwindowname "$(cat "$work/window")")
-    [ "$title" = Plenvik ] || fail "a window titled \"$title\" instead of Plenvik's"
+    shown=$(xdotool getwindowname "$(cat "$work/window")")
+    [ "$shown" = "$product" ] || fail "a window titled \"$shown\" instead of $product's"
     screenshot "$work/home-foreign.png"
     /usr/bin/python3 "$here/screens.py" compare-home "$work/linux/home.png" "$work/home-foreign.png" ||
         fail "with the decoy plugin folder, the home screen differs from the Linux build's"
@@ -371,15 +261,15 @@ damaged_bundle) # MESSAGE_BOX_TEXT_EXE
     plugin="$install_dir/qml/QtQuick/Templates/qtquicktemplates2plugin.dll"
     [ -f "$plugin" ] || fail "no $plugin to remove"
     mv "$plugin" "$work/quarantined.dll"
-    trap 'mv "$work/quarantined.dll" "$plugin"; stop_app' EXIT
+    at_exit 'mv "$work/quarantined.dll" "$plugin"; stop_app'
     cp "$1" "$WINEPREFIX/drive_c/message_box_text.exe"
-    (cd "$work" && exec setsid "$wine" "C:\\Program Files\\Plenvik\\plenvik.exe" >"$work/damaged.log" 2>&1) &
-    damaged=$!
+    wine_start "$work/damaged.log" "$exe_path"
+    damaged=$wine_pid
     echo "$damaged" >"$work/app.pid"
     rm -f "$work/box.txt"
-    "$wine" 'C:\message_box_text.exe' Plenvik 60 'Z:'"$(sed 's|/|\\|g' <<<"$work/box.txt")" ||
-        fail "no message box titled Plenvik appeared: $(cat "$work/damaged.log")"
-    for _ in $(seq 300); do kill -0 "$damaged" 2>/dev/null || break; sleep 0.1; done
+    "$wine" 'C:\message_box_text.exe' "$product" 60 'Z:'"$(sed 's|/|\\|g' <<<"$work/box.txt")" ||
+        fail "no message box titled $product appeared: $(cat "$work/damaged.log")"
+    wait_until 30 eval '! kill -0 "$damaged" 2>/dev/null' || true
     kill -0 "$damaged" 2>/dev/null && fail "plenvik.exe still runs 30 s after its box was closed"
     code=0
     wait "$damaged" || code=$?
@@ -388,10 +278,10 @@ damaged_bundle) # MESSAGE_BOX_TEXT_EXE
     text=$(tr -d '\r' <"$work/box.txt")
     echo "the box says: $text" >&2
     case $(head -1 <<<"$text") in
-    "Plenvik ishga tushmadi: "*qtquicktemplates2plugin*) ;;
+    "$product ishga tushmadi: "*qtquicktemplates2plugin*) ;;
     *) fail "the box's first line does not name what is missing: $text" ;;
     esac
-    [ "$(tail -1 <<<"$text")" = "Plenvikni qayta o'rnating." ] || fail "the box's last line: $(tail -1 <<<"$text")"
+    [ "$(tail -1 <<<"$text")" = "${product}ni qayta o'rnating." ] || fail "the box's last line: $(tail -1 <<<"$text")"
     ;;
 no3d) # LINUX_APP
     # A PC whose graphics cannot do Direct3D 11 (Wine's Direct3D without a renderer), with Qt
@@ -406,15 +296,15 @@ no3d) # LINUX_APP
     unset QSG_RHI_BACKEND
     d3d='HKCU\Software\Wine\Direct3D'
     "$wine" reg add "$d3d" /v renderer /d no3d /f >/dev/null 2>&1 || fail "could not set the Direct3D renderer"
-    trap 'stop_app; "$wine" reg delete "$d3d" /v renderer /f >/dev/null 2>&1 || true' EXIT
-    (cd "$work" && exec setsid "$wine" "C:\\Program Files\\Plenvik\\plenvik.exe" >"$work/app.log" 2>&1) &
-    first=$!
+    at_exit 'stop_app; "$wine" reg delete "$d3d" /v renderer /f >/dev/null 2>&1 || true'
+    wine_start "$work/app.log" "$exe_path"
+    first=$wine_pid
     echo "$first" >"$work/app.pid" # for stop_app, which ends every plenvik.exe
     # The window that counts is the new start's: the first one's goes (under Wine its process
     # may outlive it, as after any close: see uninstall).
     ids=""
     for _ in $(seq 600); do
-        ids=$(xdotool search --onlyvisible --name '^Plenvik$' 2>/dev/null || true)
+        ids=$(xdotool search --onlyvisible --name "$title" 2>/dev/null || true)
         if [ -n "$ids" ] && [ "$(wc -w <<<"$ids")" -eq 1 ] &&
             [ "$(xdotool getwindowpid "$ids" 2>/dev/null || echo "$first")" != "$first" ]; then
             break
@@ -422,46 +312,43 @@ no3d) # LINUX_APP
         ids=""
         sleep 0.1
     done
-    [ -n "$ids" ] || fail "no window titled Plenvik from a second process within 60 s; windows: $(xdotool search --onlyvisible --name '^Plenvik$' 2>/dev/null | tr '\n' ' ')"
+    [ -n "$ids" ] || fail "no window titled $product from a second process within 60 s; windows: $(xdotool search --onlyvisible --name "$title" 2>/dev/null | tr '\n' ' ')"
     sleep 2 # a second window would show up here
-    [ "$(xdotool search --onlyvisible --name '^Plenvik$' 2>/dev/null)" = "$ids" ] ||
-        fail "expected one window titled Plenvik, found: $(xdotool search --onlyvisible --name '^Plenvik$' 2>/dev/null | tr '\n' ' ')"
+    [ "$(xdotool search --onlyvisible --name "$title" 2>/dev/null)" = "$ids" ] ||
+        fail "expected one window titled $product, found: $(xdotool search --onlyvisible --name "$title" 2>/dev/null | tr '\n' ' ')"
     place_window "$ids"
     screenshot "$work/home-no3d.png"
     SCREENS_LIGHTER_INK=0.4 /usr/bin/python3 "$here/screens.py" compare-home "$work/linux-software/home.png" "$work/home-no3d.png" ||
         fail "the home screen on the software renderer differs from the Linux build's"
     rm -f "$opened"
     click_at open
-    wait_for_openings 1 20 || fail "the browser was not started within 20 s"
+    wait_until 20 openings_reached 1 || fail "the browser was not started within 20 s"
     [ "$(opened "$work")" = "$PLENVIK_URL/" ] || fail "the browser got: $(opened "$work")"
     ;;
 uninstall)
     if [ -f "$work/app.pid" ]; then
         # As Windows closes an application politely: WM_CLOSE to its windows. The window must go.
         "$wine" taskkill /im plenvik.exe >/dev/null 2>&1 || true
-        for _ in $(seq 50); do xdotool search --onlyvisible --name '^Plenvik$' >/dev/null 2>&1 || break; sleep 0.1; done
-        xdotool search --onlyvisible --name '^Plenvik$' >/dev/null 2>&1 && fail "the window did not close on WM_CLOSE"
+        wait_until 5 eval '! app_window_shows' || fail "the window did not close on WM_CLOSE"
         # Under Wine the process of a Qt Quick program outlives its closed window (the floor
         # program built with the same Qt does the same), so it is ended before uninstalling.
-        for _ in $(seq 30); do kill -0 "$(cat "$work/app.pid")" 2>/dev/null || break; sleep 0.1; done
+        wait_until 3 eval '! kill -0 "$(cat "$work/app.pid")" 2>/dev/null' || true
         "$wine" taskkill /f /im plenvik.exe >/dev/null 2>&1 || true
         "$wineserver" -w
     fi
-    "$wine" "C:\\Program Files\\Plenvik\\Uninstall.exe" /S || fail "Uninstall.exe /S ended with $?"
-    timeout 120 "$wineserver" -w ||
+    "$wine" "C:\\Program Files\\$product\\Uninstall.exe" /S || fail "Uninstall.exe /S ended with $?"
+    wine_wait 120 ||
         fail "Wine's processes were still running 120 s after the uninstaller: $(ps -eo pid,args | grep -i '[.]exe' || true)"
     # The uninstaller runs from a copy of itself and removes the original when done.
-    for _ in $(seq 100); do [ -e "$install_dir" ] || break; sleep 0.1; done
+    wait_until 10 test ! -e "$install_dir" || true
     [ ! -e "$install_dir" ] || fail "files left behind: $(find "$install_dir" | head)"
     [ ! -e "$shortcut" ] || fail "the Start-menu shortcut is left behind"
-    "$wine" reg query "$uninstall_key" >/dev/null 2>&1 && fail "the uninstall entry is still in the registry"
-    "$wine" reg query 'HKLM\Software\Plenvik' >/dev/null 2>&1 && fail "HKLM\\Software\\Plenvik is still in the registry"
+    wine_reg_has "$uninstall_key" && fail "the uninstall entry is still in the registry"
+    wine_reg_has "HKLM\\Software\\$product" && fail "HKLM\\Software\\$product is still in the registry"
     true
     ;;
 cleanup)
-    "$wineserver" -k 2>/dev/null || true
-    [ -f "$work/xvfb.pid" ] && kill "$(cat "$work/xvfb.pid")" 2>/dev/null || true
-    rm -rf "$work"
+    wine_app_cleanup
     ;;
 *)
     fail "unknown step $step"

@@ -12,25 +12,20 @@
 # silent install fails the step instead of passing unseen.
 set -euo pipefail
 
-step=$1 work=$2
+source "$(dirname "$0")/../../support/wine.sh"
+wine_driver "$1" "$2"
 shift 2
-here=$(cd "$(dirname "$0")" && pwd)
-wine=${PLENVIK_WINE64:-/usr/lib/wine/wine64}
-wineserver=$(dirname "$wine")/wineserver
-source "$here/../../support/wine_prefix.sh"
 # No menu entries on this host for the shortcuts made here (winemenubuilder mirrors them).
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
 # Wine links the user's Desktop to $HOME: the desktop shortcuts made here stay in the work folder.
 export HOME="$work/home"
-[ -f "$work/display" ] && export DISPLAY=$(cat "$work/display")
+[ -f "$work/display" ] && DISPLAY=$(cat "$work/display") && export DISPLAY
 version=${PLENVIK_VERSION:-} # the version being tested
 old_version=0.9.0
-uninstall_key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Plenvik'
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+product=${PLENVIK_PRODUCT_NAME:?is set by the tests of CMake}
+shortcut_name=${PLENVIK_SHORTCUT_NAME:?is set by the tests of CMake}
+product_re=$(regex_escape "$product")
+uninstall_key="Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"
 
 run() { # program args...: waits for it and everything it started, two minutes at most
     run_expecting 0 "$@"
@@ -44,25 +39,13 @@ run_expecting() { # exit_code program args...: the whole exit code, through wint
     [ $rc -ne 124 ] || fail "$program $* still running after 120 s (a message box waiting?)"
     [ $rc -eq 0 ] || fail "$program $* could not be run ($rc)"
     [ "$(tr -d '\r' <<<"$out")" = "exit $expected" ] || fail "$program $* ended with '$out', expected exit code $expected"
-    timeout 120 "$wineserver" -w || fail "$program $* left something running"
+    wine_wait 120 || fail "$program $* left something running"
 }
 
-# A registry key's values, read with one start of Wine: "$work/values" holds NAME<tab>VALUE lines
-# (strings as they are, numbers in decimal). Fails when there is no such key.
-read_key() { # key
-    rm -f "$work/key.reg"
-    "$wine" reg export "$1" "Z:${work//\//\\}\\key.reg" /y >/dev/null 2>&1 || return 1
-    /usr/bin/python3 - "$work/key.reg" >"$work/values" <<'EOS'
-import re, sys
-text = open(sys.argv[1], encoding="utf-16").read()
-for name, string, dword in re.findall(r'^"((?:[^"\\]|\\.)*)"=(?:"((?:[^"\\]|\\.)*)"|dword:([0-9a-f]{8}))$', text, re.M):
-    unescape = lambda s: re.sub(r'\\(.)', r'\1', s)
-    print(f"{unescape(name)}\t{unescape(string) if not dword else int(dword, 16)}")
-EOS
-}
-value() { sed -n "s/^$1\t//p" "$work/values"; } # name, from the key read_key read last
-
-has_key() { "$wine" reg query "$1" >/dev/null 2>&1; }
+# A registry key's values, read with one start of Wine into "$work/values". Fails when there is
+# no such key.
+read_key() { wine_reg_dump "$1" >"$work/values"; } # key
+value() { wine_reg_field "$1" <"$work/values"; } # name, from the key read_key read last
 
 # Windows folders as this prefix has them; C: is drive_c.
 win_env() { "$wine" cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
@@ -74,13 +57,13 @@ host_path() { # C:\... -> the folder on this machine
 # The two kinds, by name: their uninstall entry, default folder, Start-menu and desktop shortcut.
 kind() { # AllUsers|CurrentUser -> sets hive, default_dir, shortcut, desktop
     if [ "$1" = AllUsers ]; then
-        hive=HKLM default_dir="C:\\Program Files\\Plenvik"
-        shortcut="$(cat "$work/common_programs")/Plenvik.lnk"
-        desktop="$(cat "$work/common_desktop")/Plenvik.lnk"
+        hive=HKLM default_dir="C:\\Program Files\\${product}"
+        shortcut="$(cat "$work/common_programs")/$shortcut_name"
+        desktop="$(cat "$work/common_desktop")/$shortcut_name"
     else
-        hive=HKCU default_dir="$(cat "$work/local_app_data")\\Programs\\Plenvik"
-        shortcut="$(cat "$work/user_programs")/Plenvik.lnk"
-        desktop="$(cat "$work/user_desktop")/Plenvik.lnk"
+        hive=HKCU default_dir="$(cat "$work/local_app_data")\\Programs\\${product}"
+        shortcut="$(cat "$work/user_programs")/$shortcut_name"
+        desktop="$(cat "$work/user_desktop")/$shortcut_name"
     fi
 }
 has_desktop_shortcut() { # kind dir: a desktop shortcut of that kind, to DIR's plenvik.exe
@@ -102,7 +85,7 @@ check_installed() { # kind dir version
     [ -f "$shortcut" ] || fail "$1: no Start-menu shortcut at $shortcut"
     strings "$shortcut" | grep -Fxq "$dir\\plenvik.exe" || fail "$1: the shortcut does not point at $dir\\plenvik.exe"
     local -A expected=(
-        [DisplayName]=Plenvik [DisplayVersion]=$3 [Publisher]=Plenvik [InstallLocation]=$dir
+        [DisplayName]=${product} [DisplayVersion]=$3 [Publisher]=${product} [InstallLocation]=$dir
         [DisplayIcon]="$dir\\plenvik.exe" [UninstallString]="\"$dir\\Uninstall.exe\""
         [QuietUninstallString]="\"$dir\\Uninstall.exe\" /S")
     for name in "${!expected[@]}"; do
@@ -122,15 +105,26 @@ check_absent() { # kind dir: no file, shortcut or entry of that kind
     [ ! -e "$host" ] || fail "$1: left behind in $2: $(find "$host" | head)"
     [ ! -e "$shortcut" ] || fail "$1: the shortcut $shortcut is left behind"
     [ ! -e "$desktop" ] || fail "$1: the desktop shortcut $desktop is left behind"
-    ! has_key "$hive\\$uninstall_key" || fail "$1: the uninstall entry in $hive is left behind"
-    ! has_key "$hive\\Software\\Plenvik" || fail "$1: $hive\\Software\\Plenvik is left behind"
+    ! wine_reg_has "$hive\\$uninstall_key" || fail "$1: the uninstall entry in $hive is left behind"
+    ! wine_reg_has "$hive\\Software\\${product}" || fail "$1: $hive\\Software\\${product} is left behind"
 }
 
-# Ends this prefix's Wine and waits until its server is gone: a server outliving its deleted
-# prefix would serve the next prefix made on the same inode.
-stop_wine() {
-    "$wineserver" -k 2>/dev/null || true
-    timeout 30 "$wineserver" -w 2>/dev/null || true
+# Neither kind installed, for a step that needs that: when an earlier step stopped and left an
+# install behind, it is removed by its own uninstaller, and what that leaves, by hand.
+nothing_installed() {
+    local kind_ location
+    for kind_ in CurrentUser AllUsers; do
+        kind "$kind_"
+        read_key "$hive\\$uninstall_key" || continue
+        location=$(value InstallLocation)
+        echo "an earlier step left the $kind_ install in $location; removing it" >&2
+        timeout 120 "$wine" "$location\\Uninstall.exe" /S >/dev/null 2>&1 || true
+        wine_wait 120 || true
+        wait_until 10 test ! -e "$(host_path "$location")" || rm -rf "$(host_path "$location")"
+        "$wine" reg delete "$hive\\$uninstall_key" /f >/dev/null 2>&1 || true
+        "$wine" reg delete "$hive\\Software\\$product" /f >/dev/null 2>&1 || true
+        rm -f "$shortcut" "$desktop"
+    done
 }
 
 # A value the installer never writes: gone when that kind's install was replaced.
@@ -141,29 +135,12 @@ case $step in
 setup) # SCRIPT BUNDLE: the prefix, a display, and an older version built from the same script
     script=$1 bundle=$2
     if [ -d "$work" ]; then # what an interrupted run left
-        stop_wine
+        wine_stop
         [ -f "$work/xvfb.pid" ] && kill "$(cat "$work/xvfb.pid")" 2>/dev/null || true
     fi
     rm -rf "$work"
     mkdir -p "$work/old" "$work/user" "$HOME" "$work/screens"
-    # A display of our own: the server whose pid its lock file holds is ours, not one that
-    # another test started on the same number a moment earlier.
-    for _ in $(seq 5); do
-        n=$((200 + RANDOM % 29800))
-        [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-        pid=$!
-        echo $pid >"$work/xvfb.pid"
-        for _ in $(seq 200); do
-            [ -S "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ] &&
-                { echo ":$n" >"$work/display"; break 2; }
-            kill -0 $pid 2>/dev/null || break
-            sleep 0.05
-        done
-        kill $pid 2>/dev/null || true
-    done
-    [ -f "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=$(cat "$work/display")
+    start_xvfb "$work" || fail "Xvfb did not start"
     wine_prefix_init || fail "no Windows 10 prefix"
     win_env LOCALAPPDATA >"$work/local_app_data"
     host_path "$(win_env APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs" >"$work/user_programs"
@@ -193,14 +170,14 @@ per-user) # INSTALLER: a silent install without a switch, over an older one of i
     installer=$1
     kind CurrentUser
     dir=$default_dir host=$(host_path "$default_dir")
-    run "$work/old/Plenvik-$old_version-win64.exe" /S
+    run "$work/old/${product}-$old_version-win64.exe" /S
     check_installed CurrentUser "$dir" $old_version
     [ -f "$host/obsolete.txt" ] || fail "the older version's own file is not there"
     # A standard user's update: the older install's own (slow) uninstaller, waited for.
-    run "$work/user/Plenvik-$version-win64.exe" /S
+    run "$work/user/${product}-$version-win64.exe" /S
     check_installed CurrentUser "$dir" "$version"
     [ ! -e "$host/obsolete.txt" ] || fail "the upgrade left the older version's file behind"
-    check_absent AllUsers "C:\\Program Files\\Plenvik"
+    check_absent AllUsers "C:\\Program Files\\${product}"
     # An elevated update of a per-user install starts no program from that folder (the stand-in
     # uninstaller there would leave C:\uninstaller-ran.txt); files only an older version had stay.
     cp "$work/wintext.exe" "$host/Uninstall.exe"
@@ -215,21 +192,21 @@ per-user) # INSTALLER: a silent install without a switch, over an older one of i
     ;;
 per-machine) # INSTALLER: /AllUsers beside the user's install; then an update without a switch
     installer=$1
-    user_dir="$(cat "$work/local_app_data")\\Programs\\Plenvik"
+    user_dir="$(cat "$work/local_app_data")\\Programs\\${product}"
     mark HKCU
-    run "$work/old/Plenvik-$old_version-win64.exe" /S /AllUsers
-    check_installed AllUsers "C:\\Program Files\\Plenvik" $old_version
+    run "$work/old/${product}-$old_version-win64.exe" /S /AllUsers
+    check_installed AllUsers "C:\\Program Files\\${product}" $old_version
     # An administrator's update without a switch goes to the machine's install.
     run "$installer" /S
-    check_installed AllUsers "C:\\Program Files\\Plenvik" "$version"
-    [ ! -e "$(host_path "C:\\Program Files\\Plenvik")/obsolete.txt" ] || fail "the upgrade left the older version's file behind"
+    check_installed AllUsers "C:\\Program Files\\${product}" "$version"
+    [ ! -e "$(host_path "C:\\Program Files\\${product}")/obsolete.txt" ] || fail "the upgrade left the older version's file behind"
     # The user's own install was not touched by either.
     check_installed CurrentUser "$user_dir" "$version"
     marked HKCU || fail "installing per machine replaced the per-user install"
     ;;
 switches) # INSTALLER: with both kinds there, each switch updates its own kind; /D= moves it
     installer=$1
-    user_dir="$(cat "$work/local_app_data")\\Programs\\Plenvik"
+    user_dir="$(cat "$work/local_app_data")\\Programs\\${product}"
     mark HKCU
     mark HKLM
     run "$installer" /S /CurrentUser
@@ -238,20 +215,20 @@ switches) # INSTALLER: with both kinds there, each switch updates its own kind; 
     check_installed CurrentUser "$user_dir" "$version"
     mark HKCU
     # /D= moves an install of the chosen kind; the other kind stays.
-    run "$installer" /S /AllUsers "/D=C:\\Apps\\Plenvik"
-    check_installed AllUsers "C:\\Apps\\Plenvik" "$version"
-    [ ! -e "$(host_path "C:\\Program Files\\Plenvik")" ] || fail "/D= left the earlier per-machine folder"
+    run "$installer" /S /AllUsers "/D=C:\\Apps\\${product}"
+    check_installed AllUsers "C:\\Apps\\${product}" "$version"
+    [ ! -e "$(host_path "C:\\Program Files\\${product}")" ] || fail "/D= left the earlier per-machine folder"
     marked HKCU || fail "/AllUsers /D= replaced the per-user install"
-    run "$installer" /S /CurrentUser "/D=C:\\users\\Public\\Tools\\Plenvik"
-    check_installed CurrentUser "C:\\users\\Public\\Tools\\Plenvik" "$version"
+    run "$installer" /S /CurrentUser "/D=C:\\users\\Public\\Tools\\${product}"
+    check_installed CurrentUser "C:\\users\\Public\\Tools\\${product}" "$version"
     [ ! -e "$(host_path "$user_dir")" ] || fail "/D= left the earlier per-user folder"
     # Without /D= an update stays where the install is.
     run "$installer" /S /CurrentUser
-    check_installed CurrentUser "C:\\users\\Public\\Tools\\Plenvik" "$version"
-    check_installed AllUsers "C:\\Apps\\Plenvik" "$version"
+    check_installed CurrentUser "C:\\users\\Public\\Tools\\${product}" "$version"
+    check_installed AllUsers "C:\\Apps\\${product}" "$version"
     ;;
 uninstall) # each kind's uninstaller, as its entry says, removes that kind only
-    user_dir="C:\\users\\Public\\Tools\\Plenvik" machine_dir="C:\\Apps\\Plenvik"
+    user_dir="C:\\users\\Public\\Tools\\${product}" machine_dir="C:\\Apps\\${product}"
     read_key "HKCU\\$uninstall_key" || fail "no per-user uninstall entry"
     quiet=$(value QuietUninstallString)
     [[ $quiet =~ ^\"([^\"]+)\"\ (.*)$ ]] || fail "QuietUninstallString is '$quiet'"
@@ -278,21 +255,22 @@ uninstall) # each kind's uninstaller, as its entry says, removes that kind only
     ;;
 interactive) # INSTALLER: clicked through in each language, every page's text read and checked
     installer=$1
+    nothing_installed
     # What each page must say, by language; the pages are screenshot into WORKDIR/screens.
     declare -A says=(
-        [uz:welcome]="Plenvik o'rnatish dasturiga xush kelibsiz"
-        [ru:welcome]="Вас приветствует мастер установки Plenvik"
-        [en:welcome]="Welcome to Plenvik Setup"
+        [uz:welcome]="${product} o'rnatish dasturiga xush kelibsiz"
+        [ru:welcome]="Вас приветствует мастер установки ${product}"
+        [en:welcome]="Welcome to ${product} Setup"
         [uz:licence]="Litsenziya shartnomasi" [ru:licence]="Лицензионное соглашение" [en:licence]="License Agreement"
-        [uz:mode]="Plenvik kim uchun o'rnatilsin" [ru:mode]="Для кого установить Plenvik" [en:mode]="Choose who uses Plenvik"
+        [uz:mode]="${product} kim uchun o'rnatilsin" [ru:mode]="Для кого установить ${product}" [en:mode]="Choose who uses ${product}"
         [uz:folder]="O'rnatish joyini tanlang" [ru:folder]="Выбор папки установки" [en:folder]="Choose Install Location"
         [uz:finish]="Ish stolida yorliq yaratish" [ru:finish]="Создать ярлык на рабочем столе" [en:finish]="Create a desktop shortcut"
-        [uz:confirm]="Plenvik ilovasini o'chirish" [ru:confirm]="Удаление Plenvik" [en:confirm]="Uninstall Plenvik"
+        [uz:confirm]="${product} ilovasini o'chirish" [ru:confirm]="Удаление ${product}" [en:confirm]="Uninstall ${product}"
         [uz:removed]="O'chirish tugallandi" [ru:removed]="Удаление завершено" [en:removed]="Uninstallation Complete")
     # The box that would start Plenvik from this elevated installer, in each language.
-    declare -A run_box=([uz]="ilovasini ishga tushirish" [ru]="Запустить Plenvik" [en]="Run Plenvik")
-    window_id() { xdotool search --onlyvisible --name 'Plenvik' 2>/dev/null | head -1 || true; }
-    read_page() { "$wine" "$work/wintext.exe" Plenvik 2>/dev/null | tr -d '\r' >"$work/page.txt" || true; }
+    declare -A run_box=([uz]="ilovasini ishga tushirish" [ru]="Запустить ${product}" [en]="Run ${product}")
+    window_id() { xdotool search --onlyvisible --name "$product_re" 2>/dev/null | head -1 || true; }
+    read_page() { "$wine" "$work/wintext.exe" "$product" 2>/dev/null | tr -d '\r' >"$work/page.txt" || true; }
     # The page whose text holds what LANG:PAGE says, within 60 s; then its checks.
     expect_page() { # lang page
         local want=${says[$1:$2]}
@@ -308,14 +286,14 @@ interactive) # INSTALLER: clicked through in each language, every page's text re
             fail "$1: no $2 page saying '$want'; the window reads: $(cat "$work/page.txt")"
         # Only English pages in English (the licence's text and the version line aside), and no
         # text in the wrong code page (Latin-1 letters in place of Cyrillic).
-        /usr/bin/python3 - "$1" "$work/page.txt" <<'EOS' || fail "$1: the $2 page: $(cat "$work/problems.txt")"
+        /usr/bin/python3 - "$1" "$work/page.txt" "$product" <<'EOS' || fail "$1: the $2 page: $(cat "$work/problems.txt")"
 import re, sys
-lang, path = sys.argv[1], sys.argv[2]
+lang, path, product = sys.argv[1], sys.argv[2], sys.argv[3]
 english = re.compile(r"\b(Next|Back|Cancel|Install|Setup|Browse|Finish|Agree|Close|Details|Space|Choose|Folder|Welcome|License|Click|Uninstall|Completed)\b", re.I)
 problems = []
 for line in open(path, encoding="utf-8"):
     cls, _, text = line.rstrip("\n").partition("\t")
-    if cls in ("RichEdit20W", "Edit") or re.fullmatch(r"Plenvik [0-9.]+ ?", text):
+    if cls in ("RichEdit20W", "Edit") or re.fullmatch(re.escape(product) + r" [0-9.]+ ?", text):
         continue
     text = text.replace("&", "")
     if re.search("[\u0080-\u00aa\u00ac-\u00ba\u00bc-\u00ff]", text):
@@ -363,7 +341,7 @@ EOS
         expect_page "$lang" finish
         grep -A1 -F "${says[$lang:finish]}" <(sed 's/&//g' "$work/page.txt") | grep -q '^checked' ||
             fail "$lang: the desktop shortcut's box is not checked"
-        ! sed 's/&//g' "$work/page.txt" | grep -Fq "${run_box[$lang]}" || fail "$lang: the elevated installer offers to start Plenvik"
+        ! sed 's/&//g' "$work/page.txt" | grep -Fq "${run_box[$lang]}" || fail "$lang: the elevated installer offers to start ${product}"
         key Return
         for _ in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
         ! kill -0 $pid 2>/dev/null || fail "$lang: the installer did not finish"
@@ -385,11 +363,11 @@ EOS
         check_absent "$3" "$2"
     }
     declare -A preselected=([uz]="O'zbekcha" [ru]="Русский" [en]="O'zbekcha")
-    user_dir="$(cat "$work/local_app_data")\\Programs\\Plenvik"
+    user_dir="$(cat "$work/local_app_data")\\Programs\\${product}"
     # Uzbek on an English Windows; "for everyone" by its access key.
-    install_in uz "" alt+h AllUsers "C:\\Program Files\\Plenvik"
+    install_in uz "" alt+h AllUsers "C:\\Program Files\\${product}"
     check_absent CurrentUser "$user_dir"
-    uninstall_in uz "C:\\Program Files\\Plenvik" AllUsers
+    uninstall_in uz "C:\\Program Files\\${product}" AllUsers
     # Russian on a Russian Windows, for the user.
     install_in ru "" "" CurrentUser "$user_dir" LC_ALL=ru_RU.UTF-8
     uninstall_in ru "$user_dir" CurrentUser
@@ -402,7 +380,7 @@ signed) # SCRIPT BUNDLE SIGN_SCRIPT: the same script signed with a throwaway cer
     keys="$work/signing"
     mkdir -m 700 "$keys"
     openssl rand -hex 16 >"$keys/password"
-    openssl req -x509 -newkey rsa:2048 -sha256 -days 2 -nodes -subj "/CN=Plenvik test signing" \
+    openssl req -x509 -newkey rsa:2048 -sha256 -days 2 -nodes -subj "/CN=${product} test signing" \
         -addext keyUsage=critical,digitalSignature -addext extendedKeyUsage=codeSigning \
         -keyout "$keys/key.pem" -out "$keys/cert.pem" 2>/dev/null
     openssl pkcs12 -export -inkey "$keys/key.pem" -in "$keys/cert.pem" -out "$keys/cert.p12" -passout "file:$keys/password"
@@ -416,11 +394,11 @@ signed) # SCRIPT BUNDLE SIGN_SCRIPT: the same script signed with a throwaway cer
     makensis -V1 -INPUTCHARSET UTF8 -DNOCOMPRESS -DBUNDLE="$work/signed-bundle" -DOUTDIR="$work/signed" "$script" ||
         fail "makensis failed with a certificate"
     unset PLENVIK_SIGN_PKCS12 PLENVIK_SIGN_PASSWORD_FILE
-    signed_installer="$work/signed/Plenvik-$version-win64.exe"
+    signed_installer="$work/signed/${product}-$version-win64.exe"
     verify "$signed_installer" || fail "the installer's signature: $(cat "$work/verify.log")"
     grep -q 'Message digest algorithm *: SHA256' "$work/verify.log" || fail "not signed with SHA-256: $(cat "$work/verify.log")"
     ! grep -aqF "$(cat "$keys/password")" "$signed_installer" || fail "the password is in the installer"
-    dir="C:\\Signed\\Plenvik"
+    dir="C:\\Signed\\${product}"
     run "$signed_installer" /S /CurrentUser "/D=$dir"
     check_installed CurrentUser "$dir" "$version"
     host=$(host_path "$dir")
@@ -437,96 +415,98 @@ signed) # SCRIPT BUNDLE SIGN_SCRIPT: the same script signed with a throwaway cer
     for _ in $(seq 100); do [ -e "$host" ] || break; sleep 0.1; done
     check_absent CurrentUser "$dir"
     ;;
-running) # INSTALLER: an update and a removal while Plenvik runs from the install
+running) # INSTALLER: an update and a removal while the application runs from the install
     installer=$1
-    dir="C:\\Running\\Plenvik"
+    dir="C:\\Running\\${product}"
     run "$installer" /S /CurrentUser "/D=$dir"
     start_plenvik() {
         (exec setsid "$wine" "$dir\\plenvik.exe" >"$work/app.log" 2>&1) &
         for _ in $(seq 600); do
-            xdotool search --onlyvisible --name '^Plenvik$' >/dev/null 2>&1 && return 0
+            xdotool search --onlyvisible --name "^$product_re\$" >/dev/null 2>&1 && return 0
             sleep 0.1
         done
-        fail "Plenvik's window did not appear: $(cat "$work/app.log")"
+        fail "${product}'s window did not appear: $(cat "$work/app.log")"
     }
-    plenvik_runs() { pgrep -f 'Running\\Plenvik\\plenvik.exe' >/dev/null; }
+    plenvik_runs() { pgrep -f "Running\\\\$product_re\\\\plenvik\\.exe" >/dev/null; }
     start_plenvik
     # run waits for every program of the prefix: a Plenvik left running fails it.
     run "$installer" /S /CurrentUser
-    ! plenvik_runs || fail "the installer left Plenvik running"
+    ! plenvik_runs || fail "the installer left ${product} running"
     check_installed CurrentUser "$dir" "$version"
     # Interactive, it says so first (in Uzbek here), on the way through its pages.
     start_plenvik
     (exec setsid "$wine" "$installer" /CurrentUser >"$work/interactive.log" 2>&1) &
     pid=$!
-    app_pid=$(pgrep -f 'Running\\Plenvik\\plenvik.exe' | head -1)
-    installer_window() { # the installer's windows only: Plenvik's is titled alike
-        for w in $(xdotool search --onlyvisible --name Plenvik 2>/dev/null); do
+    app_pid=$(pgrep -f "Running\\\\$product_re\\\\plenvik\\.exe" | head -1)
+    installer_window() { # the installer's windows only: the application's is titled alike
+        for w in $(xdotool search --onlyvisible --name "$product_re" 2>/dev/null); do
             [ "$(xdotool getwindowpid "$w" 2>/dev/null)" != "$app_pid" ] && { echo "$w"; return 0; }
         done
         return 0
     }
-    notice="Plenvik ochiq. Davom etish uchun u yopiladi."
+    notice="${product} ochiq. Davom etish uchun u yopiladi."
     for _ in $(seq 120); do
-        "$wine" "$work/wintext.exe" Plenvik 2>/dev/null | tr -d '\r' >"$work/page.txt" || true
+        "$wine" "$work/wintext.exe" "$product" 2>/dev/null | tr -d '\r' >"$work/page.txt" || true
         grep -Fq "$notice" "$work/page.txt" && break
         id=$(installer_window) # each page's default button
         [ -n "$id" ] && xdotool key --window "$id" Return 2>/dev/null
         sleep 1
     done
-    grep -Fq "$notice" "$work/page.txt" || fail "the interactive installer did not say it closes Plenvik: $(cat "$work/page.txt")"
-    plenvik_runs || fail "Plenvik was ended before the installer said so"
+    grep -Fq "$notice" "$work/page.txt" || fail "the interactive installer did not say it closes ${product}: $(cat "$work/page.txt")"
+    plenvik_runs || fail "${product} was ended before the installer said so"
     # The box's title is the installer's caption; the main window's has a space after it.
-    xdotool key --window "$(xdotool search --onlyvisible --name "^Plenvik o.rnatish dasturi\$" | head -1)" Return 2>/dev/null
+    xdotool key --window "$(xdotool search --onlyvisible --name "^$product_re o.rnatish dasturi\$" | head -1)" Return 2>/dev/null
     for _ in $(seq 120); do
-        "$wine" "$work/wintext.exe" Plenvik 2>/dev/null | tr -d '\r' >"$work/page.txt" || true
-        grep -Fq "Plenvik o'rnatildi" "$work/page.txt" && break
+        "$wine" "$work/wintext.exe" "$product" 2>/dev/null | tr -d '\r' >"$work/page.txt" || true
+        grep -Fq "${product} o'rnatildi" "$work/page.txt" && break
         sleep 0.5
     done
-    grep -Fq "Plenvik o'rnatildi" "$work/page.txt" || fail "no finish page after closing Plenvik: $(cat "$work/page.txt")"
-    ! plenvik_runs || fail "the interactive installer left Plenvik running"
+    grep -Fq "${product} o'rnatildi" "$work/page.txt" || fail "no finish page after closing ${product}: $(cat "$work/page.txt")"
+    ! plenvik_runs || fail "the interactive installer left ${product} running"
     xdotool key --window "$(installer_window)" Return 2>/dev/null
     for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
     "$wineserver" -w
     check_installed CurrentUser "$dir" "$version"
     start_plenvik
     run "$dir\\Uninstall.exe" /S
-    ! plenvik_runs || fail "the uninstaller left Plenvik running"
+    ! plenvik_runs || fail "the uninstaller left ${product} running"
     for _ in $(seq 100); do [ -e "$(host_path "$dir")" ] || break; sleep 0.1; done
     check_absent CurrentUser "$dir"
     ;;
 blocked) # INSTALLER: a file that cannot be written (a folder in its place) fails the install
     installer=$1
-    dir="C:\\Blocked\\Plenvik"
+    nothing_installed
+    dir="C:\\Blocked\\${product}"
     host=$(host_path "$dir")
     mkdir -p "$host/qt.conf"
     run_expecting 2 "$installer" /S /CurrentUser "/D=$dir"
-    ! has_key "HKCU\\$uninstall_key" || fail "a failed install wrote an uninstall entry"
+    ! wine_reg_has "HKCU\\$uninstall_key" || fail "a failed install wrote an uninstall entry"
     [ ! -e "$host/Uninstall.exe" ] || fail "a failed install went on after the file it could not write"
     rm -rf "$(host_path "C:\\Blocked")"
     ;;
 no-rights) # /AllUsers as a standard user: refused with 740, nothing installed
-    run_expecting 740 "$work/user/Plenvik-$version-win64.exe" /S /AllUsers
-    check_absent AllUsers "C:\\Program Files\\Plenvik"
+    nothing_installed
+    run_expecting 740 "$work/user/${product}-$version-win64.exe" /S /AllUsers
+    check_absent AllUsers "C:\\Program Files\\${product}"
     ;;
 old-windows) # INSTALLER MSI: in a Windows 7 prefix neither installs, and both say why
     installer=$1 msi=$2
     export WINEPREFIX="$work/windows7"
     wine_prefix_init win7 || fail "no Windows 7 prefix"
-    installed() { find "$WINEPREFIX/drive_c" -iname 'plenvik.exe' -o -iname 'Plenvik.lnk' | head -3; }
+    installed() { find "$WINEPREFIX/drive_c" -iname plenvik.exe -o -iname "$shortcut_name" | head -3; }
     run_expecting 1150 "$installer" /S
     [ -z "$(installed)" ] || fail "installed on Windows 7: $(installed)"
-    ! has_key "HKCU\\$uninstall_key" || fail "an uninstall entry on Windows 7"
+    ! wine_reg_has "HKCU\\$uninstall_key" || fail "an uninstall entry on Windows 7"
     # Interactive: the message, in the installer's language, and nothing else.
     (exec setsid "$wine" "$work/wintext.exe" run "Z:${installer//\//\\}" >"$work/old-windows.rc" 2>&1) &
     for _ in $(seq 300); do
-        "$wine" "$work/wintext.exe" Plenvik 2>/dev/null | tr -d '\r' >"$work/page.txt" || true
+        "$wine" "$work/wintext.exe" "$product" 2>/dev/null | tr -d '\r' >"$work/page.txt" || true
         grep -q 'Windows 10' "$work/page.txt" && break
         sleep 0.2
     done
-    grep -Fq "Plenvik ishlashi uchun Windows 10 ning 1809 versiyasi yoki undan yangisi kerak." "$work/page.txt" ||
+    grep -Fq "${product} ishlashi uchun Windows 10 ning 1809 versiyasi yoki undan yangisi kerak." "$work/page.txt" ||
         fail "no message that Windows 10 1809 is needed: $(cat "$work/page.txt")"
-    xdotool key --window "$(xdotool search --onlyvisible --name Plenvik | head -1)" Return
+    xdotool key --window "$(xdotool search --onlyvisible --name "$product_re" | head -1)" Return
     for _ in $(seq 100); do grep -q exit "$work/old-windows.rc" && break; sleep 0.2; done
     [ "$(tr -d '\r' <"$work/old-windows.rc")" = "exit 1150" ] || fail "the interactive installer ended with '$(cat "$work/old-windows.rc")'"
     "$wineserver" -w
@@ -536,10 +516,10 @@ old-windows) # INSTALLER MSI: in a Windows 7 prefix neither installs, and both s
     grep -aq "WINDOWSBUILD = 7601" "$work/msi7.log" ||
         fail "the MSI did not read the build number: $(tail -5 "$work/msi7.log")"
     [ -z "$(installed)" ] || fail "the MSI installed on Windows 7: $(installed)"
-    stop_wine
+    wine_stop
     ;;
 cleanup)
-    stop_wine
+    wine_stop
     [ -f "$work/xvfb.pid" ] && kill "$(cat "$work/xvfb.pid")" 2>/dev/null || true
     rm -rf "$work"
     ;;
