@@ -12,14 +12,22 @@ Rectangle {
         id: actions
     }
 
-    // A new dialog on every press, from the product's values.
-    Component {
-        id: aboutDialog
-        AboutDialog {
+    // The about dialog, from the product's values: made and opened on a press, let go once closed,
+    // so that nothing of it is kept while it is not shown.
+    Loader {
+        id: about
+        active: false
+        sourceComponent: AboutDialog {
             applicationName: Product.name
             applicationVersion: Product.version
             legalLine: Product.legalLine
             licenses: Product.licenses
+            Component.onCompleted: open()
+        }
+
+        Connections {
+            target: about.item
+            function onClosed() { about.active = false }
         }
     }
 
@@ -105,12 +113,11 @@ Rectangle {
                 Item { width: 1; height: 10 }
 
                 OutlinedButton {
-                    id: aboutButton
                     objectName: "aboutButton"
                     width: parent.width
                     glyph: "info_outline"
                     text: "Ilova haqida"
-                    onClicked: Dialogs.show(aboutDialog, aboutButton)
+                    onClicked: about.active = true
                 }
 
                 Item { width: 1; height: 20 }

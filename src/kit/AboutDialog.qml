@@ -1,11 +1,14 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import Kit
 
 // The standard about dialog, as a Material 3 basic dialog: the application's name as headline,
-// its version and legal line as supporting text, and two actions: the licence page and Close.
-// Its own texts are the toolkit's, in US English, whatever the system language. Show it with
-// Dialogs.show(); it is modal over a scrim and closes on Escape or a press outside it.
+// its version and legal line as supporting text, and two actions: the licences and Close. The
+// licence list and each licence text are pages on its page stack, over the whole window: one
+// modal popup, whatever it shows. Its own texts are the toolkit's, in US English, whatever the
+// system language. Modal over a scrim; Escape leaves the page on top, then closes the dialog, as
+// does a press outside it. On closing, the keyboard focus goes back to the item that had it.
 T.Popup {
     id: dialog
     objectName: "aboutDialog"
@@ -16,101 +19,171 @@ T.Popup {
     // [{component, license, files}], as readLicenseIndex() gives them
     property var licenses: []
 
+    // Where the focus goes back to when the dialog closes, then when each page is left.
+    property var focusBefore: null
+    property var focusBeforePages: []
+
+    readonly property bool showsPage: pages.depth > 1
+
     // Wide enough for its content, within the basic dialog's 280..560 and the window.
     readonly property real preferredWidth: Math.max(title.implicitWidth, version.implicitWidth,
                                                     legal.implicitWidth, actions.implicitWidth)
                                            + leftPadding + rightPadding
 
+    // The focus item as it is now, with how it got the focus: controls show their focus ring
+    // only after keyboard use, so giving the focus back the same way keeps the ring as it was.
+    function currentFocus() {
+        const item = pages.Window.activeFocusItem
+        const control = item as T.Control
+        return {item: item, reason: control ? control.focusReason : Qt.OtherFocusReason}
+    }
+
+    function giveFocusBack(focus) {
+        if (focus && focus.item && focus.item.visible)
+            focus.item.forceActiveFocus(focus.reason)
+    }
+
+    // The dialog makes and destroys its pages itself: the stack keeps what it made and popped
+    // until its next transition, and it has none.
+    function showPage(component, properties) {
+        focusBeforePages.push(currentFocus())
+        const page = component.createObject(pages, properties)
+        pages.push(page)
+        page.opened = true
+    }
+
+    function leavePage() {
+        pages.pop().destroy()
+        giveFocusBack(focusBeforePages.pop())
+    }
+
     parent: T.Overlay.overlay
-    anchors.centerIn: parent
-    width: Math.min(Math.max(preferredWidth, 280), 560, parent ? parent.width - 48 : 560)
-    implicitHeight: contentHeight + topPadding + bottomPadding
-    padding: 24
+    anchors.centerIn: showsPage ? undefined : parent
+    width: !showsPage ? Math.min(Math.max(preferredWidth, 280), 560, parent ? parent.width - 48 : 560)
+                      : parent ? parent.width : 0
+    height: !showsPage ? implicitHeight : parent ? parent.height : 0
+    implicitHeight: about.implicitHeight + topPadding + bottomPadding
+    padding: showsPage ? 0 : 24
     modal: true
     focus: true
-    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+    closePolicy: showsPage ? T.Popup.NoAutoClose : T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+
+    onAboutToShow: focusBefore = currentFocus()
+    onClosed: giveFocusBack(focusBefore)
 
     T.Overlay.modal: Rectangle {
         objectName: "scrim"
         color: Qt.rgba(Theme.scrim.r, Theme.scrim.g, Theme.scrim.b, 0.32)
     }
 
+    // Under a page, covered by it.
     background: Rectangle {
         radius: 28
         color: Theme.surfaceContainerHigh
     }
 
+    // Our content item is always used, so deferring its creation would gain nothing.
+    // qmllint disable deferred-property-id
+    contentItem: T.StackView {
+        id: pages
+        initialItem: about
+        focus: true
+        // Only a frame: assistive technology reads the page on top.
+        Accessible.ignored: true
+    }
+    // qmllint enable deferred-property-id
+
     // Qt 6.4 leaves a popup out of the accessibility tree, so its content announces the dialog.
-    Column {
-        width: parent.width
+    FocusScope {
+        id: about
+        // Sized from the start, not only once on the stack, so that it is laid out when it opens.
+        width: pages.width
+        implicitHeight: column.implicitHeight
         Accessible.role: Accessible.Dialog
         Accessible.name: dialog.applicationName
 
-        Text {
-            id: title
-            objectName: "title"
+        Column {
+            id: column
             width: parent.width
-            text: dialog.applicationName
-            font: Theme.headlineSmall
-            color: Theme.onSurface
-            wrapMode: Text.Wrap
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
-        }
 
-        Item { width: 1; height: 16 }
-
-        Text {
-            id: version
-            objectName: "version"
-            width: parent.width
-            text: "Version " + dialog.applicationVersion
-            font: Theme.bodyMedium
-            color: Theme.onSurfaceVariant
-            wrapMode: Text.Wrap
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-        }
-
-        Item { width: 1; height: 4 }
-
-        Text {
-            id: legal
-            objectName: "legalLine"
-            width: parent.width
-            text: dialog.legalLine
-            textFormat: Text.PlainText
-            font: Theme.bodyMedium
-            color: Theme.onSurfaceVariant
-            wrapMode: Text.Wrap
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
-        }
-
-        Item { width: 1; height: 24 }
-
-        Row {
-            id: actions
-            anchors.right: parent.right
-            spacing: 8
-
-            TextButton {
-                id: licensesButton
-                objectName: "licensesButton"
-                text: "View licenses"
-                onClicked: Dialogs.show(licensePage, licensesButton, {licenses: dialog.licenses})
+            Text {
+                id: title
+                objectName: "title"
+                width: parent.width
+                text: dialog.applicationName
+                font: Theme.headlineSmall
+                color: Theme.onSurface
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
-            TextButton {
-                objectName: "closeButton"
-                text: "Close"
-                focus: true
-                onClicked: dialog.close()
+
+            Item { width: 1; height: 16 }
+
+            Text {
+                id: version
+                objectName: "version"
+                width: parent.width
+                text: "Version " + dialog.applicationVersion
+                font: Theme.bodyMedium
+                color: Theme.onSurfaceVariant
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+
+            Item { width: 1; height: 4 }
+
+            Text {
+                id: legal
+                objectName: "legalLine"
+                width: parent.width
+                text: dialog.legalLine
+                textFormat: Text.PlainText
+                font: Theme.bodyMedium
+                color: Theme.onSurfaceVariant
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+
+            Item { width: 1; height: 24 }
+
+            Row {
+                id: actions
+                anchors.right: parent.right
+                spacing: 8
+
+                TextButton {
+                    objectName: "licensesButton"
+                    text: "View licenses"
+                    onClicked: dialog.showPage(licenseList, {})
+                }
+                TextButton {
+                    objectName: "closeButton"
+                    text: "Close"
+                    focus: true
+                    onClicked: dialog.close()
+                }
             }
         }
     }
 
     Component {
-        id: licensePage
-        LicensePage {}
+        id: licenseList
+        LicensePage {
+            licenses: dialog.licenses
+            onBackRequested: dialog.leavePage()
+            onLicenseChosen: entry => dialog.showPage(licenseText, {title: entry.component,
+                                                                    licenseName: entry.license,
+                                                                    text: LicenseTexts.read(entry.files)})
+        }
+    }
+
+    Component {
+        id: licenseText
+        LicenseTextPage {
+            onBackRequested: dialog.leavePage()
+        }
     }
 }

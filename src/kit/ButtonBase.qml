@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Templates as T
 import Kit
 
-// Shared look of the Material 3 common buttons: 40 high, stadium shape, optional leading glyph,
+// Shared look of the Material 3 common buttons: a stadium-shaped container 40 high, optional leading glyph,
 // a state layer in the content colour, and a focus ring while focused from the keyboard.
 T.Button {
     id: control
@@ -11,10 +11,13 @@ T.Button {
     property color containerColor: "transparent"
     property color contentColor: Theme.primary
     property color outlineColor: "transparent"
+    // The container's width where the label is short: Material's 64, an icon button's 40.
+    property real minimumContainerWidth: 64
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
-    implicitHeight: 40
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
     leftPadding: glyph !== "" ? 16 : 24
     rightPadding: 24
     spacing: 8
@@ -25,13 +28,11 @@ T.Button {
     // Screen readers press through the accessibility interface, which T.Button leaves unhandled.
     Accessible.onPressAction: clicked()
 
-    // Space is the buttons' own key; desktop users expect Enter to activate them as well. A held
-    // key acts once: Enter on its first press, Space on its last release (Qt's buttons would click
-    // on every auto-repeated release of Space).
-    Keys.onReturnPressed: event => { if (!event.isAutoRepeat) clicked() }
-    Keys.onEnterPressed: event => { if (!event.isAutoRepeat) clicked() }
-    Keys.onSpacePressed: event => event.accepted = event.isAutoRepeat
-    Keys.onReleased: event => event.accepted = event.isAutoRepeat
+    Keys.forwardTo: [heldKeys]
+    HeldKeys {
+        id: heldKeys
+        target: control
+    }
 
     // Our content item is always used, so deferring its creation would gain nothing.
     // qmllint disable deferred-property-id
@@ -64,21 +65,17 @@ T.Button {
     // qmllint enable deferred-property-id
 
     background: Rectangle {
-        implicitWidth: 64
+        implicitWidth: control.minimumContainerWidth
         implicitHeight: 40
         radius: height / 2
         color: control.containerColor
         border.width: control.outlineColor.a > 0 ? 1 : 0
         border.color: control.outlineColor
 
-        Rectangle {
-            objectName: "stateLayer"
-            anchors.fill: parent
+        StateLayer {
+            target: control
             radius: parent.radius
             color: control.contentColor
-            opacity: control.pressed ? Theme.pressOpacity
-                   : control.visualFocus ? Theme.focusOpacity
-                   : control.hovered ? Theme.hoverOpacity : 0
         }
 
         FocusRing {

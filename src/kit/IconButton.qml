@@ -6,7 +6,7 @@ import Kit
 ButtonBase {
     id: control
 
-    implicitWidth: 40
+    minimumContainerWidth: 40
     leftPadding: 0
     rightPadding: 0
     contentColor: Theme.onSurfaceVariant

@@ -13,6 +13,9 @@ OverlayPage {
     // [{component, license, files}], as readLicenseIndex() gives them
     property var licenses: []
 
+    // One of `licenses` was chosen: its text is to be shown.
+    signal licenseChosen(var entry)
+
     title: "Licenses"
 
     ListView {
@@ -48,17 +51,16 @@ OverlayPage {
             Accessible.name: modelData.component + ", " + modelData.license
             Accessible.onPressAction: clicked()
 
-            // A held key opens the text once, as on the buttons (ButtonBase).
-            Keys.onReturnPressed: event => { if (!event.isAutoRepeat) clicked() }
-            Keys.onEnterPressed: event => { if (!event.isAutoRepeat) clicked() }
-            Keys.onSpacePressed: event => event.accepted = event.isAutoRepeat
-            Keys.onReleased: event => event.accepted = event.isAutoRepeat
+            Keys.forwardTo: [heldKeys]
             // The chosen row becomes the list's current one, so that coming back keeps the place.
             onClicked: {
                 ListView.view.currentIndex = index
-                Dialogs.show(textPage, row, {title: modelData.component,
-                                             licenseName: modelData.license,
-                                             text: LicenseTexts.read(modelData.files)})
+                page.licenseChosen(modelData)
+            }
+
+            HeldKeys {
+                id: heldKeys
+                target: row
             }
 
             contentItem: Item {
@@ -97,12 +99,10 @@ OverlayPage {
             background: Rectangle {
                 color: "transparent"
 
-                Rectangle {
-                    anchors.fill: parent
+                StateLayer {
+                    target: row
+                    focusShown: row.activeFocus
                     color: Theme.onSurface
-                    opacity: row.pressed ? Theme.pressOpacity
-                           : row.activeFocus ? Theme.focusOpacity
-                           : row.hovered ? Theme.hoverOpacity : 0
                 }
                 FocusRing {
                     objectName: "focusRing"
@@ -112,10 +112,5 @@ OverlayPage {
                 }
             }
         }
-    }
-
-    Component {
-        id: textPage
-        LicenseTextPage {}
     }
 }

@@ -42,12 +42,24 @@ TestCase {
         return item
     }
 
-    // The open popup of that name (popups live in the window, not under the home screen).
+    // The open dialog of that name (it lives in the window's overlay, not under the home screen).
     function shown(name) {
-        let popup = null
-        tryVerify(() => (popup = findChild(testCase.Window.contentItem, name)) !== null && popup.opened,
+        let dialog = null
+        tryVerify(() => (dialog = findChild(testCase.Window.contentItem, name)) !== null && dialog.opened,
                   3000, name + " is open")
-        return popup
+        return dialog
+    }
+
+    // The page of that name, on top of the dialog's page stack.
+    function shownPage(name) {
+        let page = null
+        tryVerify(() => (page = findChild(testCase.Window.contentItem, name)) !== null && onTop(page),
+                  3000, name + " is on top")
+        return page
+    }
+
+    function onTop(page) {
+        return page.visible && page.T.StackView.status === T.StackView.Active
     }
 
     function waitGone(name) {
@@ -62,7 +74,7 @@ TestCase {
     function openLicenses(home) {
         const dialog = openAbout(home)
         mouseClick(part(dialog.contentItem, "licensesButton"))
-        return shown("licensePage")
+        return shownPage("licensePage")
     }
 
     // A box in window coordinates.
@@ -92,12 +104,11 @@ TestCase {
 
     // Whatever a failed test left open is closed, so that the next one starts on the home screen.
     function cleanup() {
-        for (const name of ["licenseTextPage", "licensePage", "aboutDialog"]) {
-            const popup = findChild(testCase.Window.contentItem, name)
-            if (popup)
-                popup.close()
+        const dialog = findChild(testCase.Window.contentItem, "aboutDialog")
+        if (dialog)
+            dialog.close()
+        for (const name of ["licenseTextPage", "licensePage", "aboutDialog"])
             waitGone(name)
-        }
         testCase.width = 1280
     }
 
@@ -169,15 +180,17 @@ TestCase {
     }
 
     function test_widthFollowsContentUpTo560() {
-        const dialog = Dialogs.show(longLegalLine, testCase)
+        const dialog = createTemporaryObject(longLegalLine, testCase)
         verify(dialog)
+        dialog.open()
         tryCompare(dialog, "opened", true)
         compare(dialog.width, 560)
         const legal = part(dialog.contentItem, "legalLine")
         verify(legal.lineCount > 1, "the long line wraps: " + legal.lineCount)
         compare(legal.width, 560 - 48)
         dialog.close()
-        tryVerify(() => findChild(testCase.Window.contentItem, "aboutDialog") === null)
+        tryCompare(dialog, "visible", false)
+        dialog.destroy()
     }
 
     function test_modal() {
@@ -298,13 +311,13 @@ TestCase {
     function test_licenseText_data() {
         return [
             {tag: "the application's own notice", component: /^Plenvik/, contains: "All rights reserved"},
-            {tag: "Qt: LGPL 3 and the GPL 3 it builds on", component: /^Qt Core/,
+            {tag: "Qt: LGPL 3 and the GPL 3 it builds on", component: /^Qt Core/, long: true,
              contains: "GNU LESSER GENERAL PUBLIC LICENSE", also: "GNU GENERAL PUBLIC LICENSE"},
             {tag: "QCoro: MIT", component: /^QCoro/, contains: "Permission is hereby granted"},
-            {tag: "Sora: OFL", component: /^Sora/, contains: "SIL OPEN FONT LICENSE",
+            {tag: "Sora: OFL", component: /^Sora/, contains: "SIL OPEN FONT LICENSE", long: true,
              paragraph: "PREAMBLE\nThe goals of the Open Font License", ends: "/usr/share/common-licenses/GPL-2\"."},
-            {tag: "Material Icons: Apache 2.0", component: /^Material Icons/, contains: "Apache License"},
-            {tag: "colour scheme code: its notice and Apache 2.0", component: /^material-color-utilities /,
+            {tag: "Material Icons: Apache 2.0", component: /^Material Icons/, contains: "Apache License", long: true},
+            {tag: "colour scheme code: its notice and Apache 2.0", component: /^material-color-utilities /, long: true,
              contains: "Copyright Google LLC", also: "TERMS AND CONDITIONS FOR USE, REPRODUCTION, AND DISTRIBUTION"},
         ]
     }
@@ -317,9 +330,9 @@ TestCase {
         verify(index >= 0)
         list.positionViewAtIndex(index, ListView.Contain)
         mouseClick(list.itemAtIndex(index))
-        const textPage = shown("licenseTextPage")
-        compare(part(textPage.contentItem, "pageTitle").text, Product.licenses[index].component)
-        compare(part(textPage.contentItem, "licenseName").text, Product.licenses[index].license)
+        const textPage = shownPage("licenseTextPage")
+        compare(part(textPage, "pageTitle").text, Product.licenses[index].component)
+        compare(part(textPage, "licenseName").text, Product.licenses[index].license)
         const text = LicenseTexts.read(Product.licenses[index].files)
         compare(textPage.text, text)
         verify(text.indexOf(data.contains) >= 0, data.contains)
@@ -332,12 +345,14 @@ TestCase {
         if (data.ends)
             verify(text.endsWith(data.ends), "the text in full, to " + data.ends)
 
-        // The text is on screen from its start, and scrolls when it is longer than the page.
-        const shownText = part(textPage.contentItem, "licenseText")
+        // The text is on screen from its start, and the long ones scroll, by the keyboard and by
+        // the wheel, on the page the dialog shows over the rest.
+        const shownText = part(textPage, "licenseText")
         const first = shownText.itemAtIndex(0)
         verify(first && first.visible && first.text.length > 0)
         verify(text.startsWith(first.text))
-        if (shownText.contentHeight > shownText.height) {
+        if (data.long) {
+            verify(shownText.contentHeight > shownText.height, "longer than the page")
             let top = shownText.contentY
             keyClick(Qt.Key_Down)
             verify(shownText.contentY > top, "Down scrolls")
@@ -364,7 +379,7 @@ TestCase {
         const page = openLicenses(home)
         const list = part(page, "licenseList")
         tryVerify(() => list.itemAtIndex(0) !== null)
-        const found = icons(page.contentItem, [])
+        const found = icons(page, [])
         for (const name of ["arrow_back", "chevron_right"])
             verify(found.some(t => t.text === name), name + " is shown")
         for (const t of found) {
@@ -385,18 +400,18 @@ TestCase {
         const home = createHome()
         const page = openLicenses(home)
         const list = part(page, "licenseList")
-        const leave = popup => data.how === "back" ? mouseClick(part(popup.contentItem, "backButton"))
-                                                    : keyClick(Qt.Key_Escape)
+        const leave = p => data.how === "back" ? mouseClick(part(p, "backButton"))
+                                               : keyClick(Qt.Key_Escape)
 
         // From the keyboard: Down picks the first component, Return opens it.
         verify(list.activeFocus)
         keyClick(Qt.Key_Down)
         compare(list.currentIndex, 0)
         keyClick(Qt.Key_Return)
-        const textPage = shown("licenseTextPage")
+        const textPage = shownPage("licenseTextPage")
         leave(textPage)
         waitGone("licenseTextPage")
-        verify(page.opened, "back on the list")
+        verify(onTop(page), "back on the list")
         verify(list.activeFocus, "the list has the focus again")
 
         leave(page)
@@ -417,7 +432,7 @@ TestCase {
         const home = createHome()
         const page = openLicenses(home)
         const list = part(page, "licenseList")
-        const back = part(page.contentItem, "backButton")
+        const back = part(page, "backButton")
         verify(list.activeFocus)
         compare(list.currentIndex, -1, "a pointer opened the page: nothing marked")
         for (let round = 0; round < 2; ++round) {
@@ -433,9 +448,9 @@ TestCase {
         verify(part(row, "focusRing").visible, "the first row shows the focus ring")
 
         keyClick(Qt.Key_Return)
-        const textPage = shown("licenseTextPage")
-        const text = part(textPage.contentItem, "licenseText")
-        const textBack = part(textPage.contentItem, "backButton")
+        const textPage = shownPage("licenseTextPage")
+        const text = part(textPage, "licenseText")
+        const textBack = part(textPage, "backButton")
         verify(text.activeFocus)
         keyClick(Qt.Key_Tab)
         verify(textBack.activeFocus, "Tab reaches the text page's back action")
@@ -475,7 +490,7 @@ TestCase {
         HeldKey.hold(row, data.key, 8)
         row.clicked.disconnect(record)
         compare(clickedAt, [data.clickedAt])
-        shown("licenseTextPage")
+        shownPage("licenseTextPage")
         keyClick(Qt.Key_Escape)
         waitGone("licenseTextPage")
         keyClick(Qt.Key_Escape)
@@ -491,7 +506,7 @@ TestCase {
         tryVerify(() => list.itemAtIndex(2), 1000, "the third row is laid out")
         const row = list.itemAtIndex(2)
         mouseClick(row)
-        shown("licenseTextPage")
+        shownPage("licenseTextPage")
         keyClick(Qt.Key_Escape)
         waitGone("licenseTextPage")
         compare(list.currentIndex, 2)
@@ -508,8 +523,8 @@ TestCase {
         const home = createHome()
         compare(part(home, "aboutButton").text, "Ilova haqida")
         const page = openLicenses(home)
-        compare(part(page.contentItem, "pageTitle").text, "Licenses")
-        compare(part(page.contentItem, "backButton").Accessible.name, "Back")
+        compare(part(page, "pageTitle").text, "Licenses")
+        compare(part(page, "backButton").Accessible.name, "Back")
         const dialog = findChild(testCase.Window.contentItem, "aboutDialog")
         compare(part(dialog.contentItem, "licensesButton").text, "View licenses")
         compare(part(dialog.contentItem, "closeButton").text, "Close")
