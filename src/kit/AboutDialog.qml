@@ -44,13 +44,26 @@ T.Popup {
     }
 
     // The dialog makes and destroys its pages itself: the stack keeps what it made and popped
-    // until its next transition, and it has none.
-    function showPage(component, properties) {
+    // until its next transition, and it has none. Their types are loaded from their files at the
+    // first push rather than with the home screen: they are most of the dialog, and most starts
+    // never show them.
+    // qmllint disable type
+    // (the pages' types are known only once loaded)
+    function showPage(file, properties) {
         focusBeforePages.push(currentFocus())
-        const page = component.createObject(pages, properties)
+        const page = Qt.createComponent(Qt.resolvedUrl(file)).createObject(pages, properties)
+        page.backRequested.connect(leavePage)
         pages.push(page)
         page.opened = true
+        return page
     }
+
+    function showLicenseList() {
+        const list = showPage("LicensePage.qml", {licenses: dialog.licenses})
+        list.licenseChosen.connect(entry => showPage("LicenseTextPage.qml", {
+            title: entry.component, licenseName: entry.license, text: LicenseTexts.read(entry.files)}))
+    }
+    // qmllint enable type
 
     function leavePage() {
         pages.pop().destroy()
@@ -157,7 +170,7 @@ T.Popup {
                 TextButton {
                     objectName: "licensesButton"
                     text: "View licenses"
-                    onClicked: dialog.showPage(licenseList, {})
+                    onClicked: dialog.showLicenseList()
                 }
                 TextButton {
                     objectName: "closeButton"
@@ -166,24 +179,6 @@ T.Popup {
                     onClicked: dialog.close()
                 }
             }
-        }
-    }
-
-    Component {
-        id: licenseList
-        LicensePage {
-            licenses: dialog.licenses
-            onBackRequested: dialog.leavePage()
-            onLicenseChosen: entry => dialog.showPage(licenseText, {title: entry.component,
-                                                                    licenseName: entry.license,
-                                                                    text: LicenseTexts.read(entry.files)})
-        }
-    }
-
-    Component {
-        id: licenseText
-        LicenseTextPage {
-            onBackRequested: dialog.leavePage()
         }
     }
 }
