@@ -9,6 +9,7 @@
 #   at_exit COMMAND       runs COMMAND when the step ends, however it ends, the latest first;
 #                         $step_status holds the step's exit status meanwhile
 #   wine_use_prefix DIR   exports WINEPREFIX=DIR and what every test runs Wine with
+#   wine_cmd ARGS...      what `cmd /c ARGS...` prints, its carriage returns dropped
 #   wine_prefix_init [win7]
 #                         makes $WINEPREFIX and sets it to Windows 10 before anything is installed
 #                         (a fresh prefix says Windows 7, which Qt 6 no longer supports; Qt 6.4
@@ -76,6 +77,20 @@ wine_use_prefix() { # dir
     export WINEPREFIX="$1" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 }
 
+# Wine now and then fails to start cmd.exe on a busy machine ("ShellExecuteEx failed"): that
+# start is tried again, up to three times.
+wine_cmd() {
+    local out try
+    for try in 1 2 3; do
+        out=$("$wine" cmd /c "$@" 2>/dev/null | tr -d '\r')
+        [[ $out == *"ShellExecuteEx failed"* ]] || break
+        echo "wine could not start cmd (try $try): $out" >&2
+        "$wineserver" -w
+        sleep 1
+    done
+    printf '%s\n' "$out"
+}
+
 wine_prefix_init() {
     local ver
     "$wine" wineboot --init >/dev/null 2>&1
@@ -83,7 +98,7 @@ wine_prefix_init() {
     [ -f "$WINEPREFIX/system.reg" ] || { echo "wineboot made no prefix in $WINEPREFIX" >&2; return 1; }
     "$wine" winecfg -v "${1:-win10}" >/dev/null 2>&1
     "$wineserver" -w
-    ver=$("$wine" cmd /c ver 2>/dev/null | tr -d '\r')
+    ver=$(wine_cmd ver)
     if [ "${1:-}" = win7 ]; then
         [[ $ver =~ Windows\ 6\.1\. ]] || { echo "the prefix is not Windows 7: ${ver:-no answer from cmd /c ver}" >&2; return 1; }
     elif ! [[ $ver =~ Windows\ 10\.0\.([0-9]+) ]] || [ "${BASH_REMATCH[1]}" -lt 17763 ]; then
@@ -96,14 +111,14 @@ wine_setenv() { # name value
     local seen
     "$wine" reg add 'HKCU\Environment' /v "$1" /d "$2" /f >/dev/null 2>&1 ||
         { echo "could not set $1 in HKCU\\Environment" >&2; return 1; }
-    seen=$("$wine" cmd /c "echo [%$1%]" 2>/dev/null | tr -d '\r')
+    seen=$(wine_cmd "echo [%$1%]")
     [ "$seen" = "[$2]" ] || { echo "$1 does not reach Windows processes: they see $seen" >&2; return 1; }
 }
 
 wine_unsetenv() { # name
     "$wine" reg delete 'HKCU\Environment' /v "$1" /f >/dev/null 2>&1 || true
     local seen
-    seen=$("$wine" cmd /c "echo [%$1%]" 2>/dev/null | tr -d '\r')
+    seen=$(wine_cmd "echo [%$1%]")
     [ "$seen" = "[%$1%]" ] || { echo "$1 is still set for Windows processes: $seen" >&2; return 1; }
 }
 

@@ -48,7 +48,7 @@ read_key() { wine_reg_dump "$1" >"$work/values"; } # key
 value() { wine_reg_field "$1" <"$work/values"; } # name, from the key read_key read last
 
 # Windows folders as this prefix has them; C: is drive_c.
-win_env() { "$wine" cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
+win_env() { wine_cmd echo "%$1%"; }
 host_path() { # C:\... -> the folder on this machine
     local path=${1#[Cc]:\\}
     echo "$WINEPREFIX/drive_c/${path//\\//}"
