@@ -8,6 +8,7 @@ are, and so does a file in any other form.
 
 Usage: decode_copyright.py <in> <out>
 """
+import os
 import re
 import sys
 
@@ -31,5 +32,6 @@ def decode(text):
 source, target = sys.argv[1:]
 with open(source, "rb") as file:
     text = file.read().decode("utf-8-sig", errors="replace")  # as Qt reads UTF-8: a BOM is no text
+os.makedirs(os.path.dirname(target) or ".", exist_ok=True)  # Make, unlike Ninja, leaves it to us
 with open(target, "wb") as file:
     file.write(decode(text).encode("utf-8"))

@@ -37,6 +37,7 @@ struct Gio {
     decltype(&g_bus_get_sync) busGetSync = nullptr;
     decltype(&g_dbus_connection_set_exit_on_close) setExitOnClose = nullptr;
     decltype(&g_dbus_connection_is_closed) isClosed = nullptr;
+    decltype(&g_dbus_connection_call_sync) callSync = nullptr;
     decltype(&g_desktop_app_info_get_type) desktopAppInfoType = nullptr;
     decltype(&g_type_check_instance_is_a) instanceIsA = nullptr;
     decltype(&g_desktop_app_info_launch_uris_as_manager_with_fds) launchDesktopEntry = nullptr;
@@ -60,6 +61,7 @@ Gio loadGio()
     resolve(gio.busGetSync, "g_bus_get_sync");
     resolve(gio.setExitOnClose, "g_dbus_connection_set_exit_on_close");
     resolve(gio.isClosed, "g_dbus_connection_is_closed");
+    resolve(gio.callSync, "g_dbus_connection_call_sync");
     resolve(gio.desktopAppInfoType, "g_desktop_app_info_get_type");
     resolve(gio.instanceIsA, "g_type_check_instance_is_a");
     resolve(gio.launchDesktopEntry, "g_desktop_app_info_launch_uris_as_manager_with_fds");
@@ -74,11 +76,11 @@ const Gio &gio()
 
 // Inside a Flatpak or Snap sandbox (or where asked to), GLib hands addresses to the OpenURI
 // portal when no application in the sandbox takes them; its launch for addresses does that by
-// itself.
+// itself. GLib 2.84 (Debian 13) is asked with GIO_USE_PORTALS, older ones with GTK_USE_PORTAL.
 bool usesPortal()
 {
     return QFile::exists(QStringLiteral("/.flatpak-info")) || qEnvironmentVariableIsSet("SNAP") ||
-        qgetenv("GTK_USE_PORTAL") == "1";
+        qgetenv("GIO_USE_PORTALS") == "1" || qgetenv("GTK_USE_PORTAL") == "1";
 }
 
 // Whether a default handler is registered for the address's scheme. GIO leaves out desktop
@@ -142,8 +144,8 @@ private:
 // Launches announce themselves on the session bus. Its connection is kept from the first launch
 // on, so that a press does not connect and authenticate again; one that has closed (the bus went
 // away) is replaced at the next press, and its closing never ends this process.
-// Called inside a SessionBusScope.
-void keepSessionBus(const Gio &api)
+// Called inside a SessionBusScope. Null: there is no session bus.
+GDBusConnection *keepSessionBus(const Gio &api)
 {
     static GDBusConnection *bus = nullptr;
     if (bus && api.isClosed(bus)) {
@@ -156,6 +158,38 @@ void keepSessionBus(const Gio &api)
         if (bus)
             api.setExitOnClose(bus, false);
     } // none: GIO launches without it
+    return bus;
+}
+
+// GLib 2.84 (Debian 13) ends the process with a failed assertion when its call to the portal
+// fails, as it does where the portal is neither on the bus nor can be started. A portal that is
+// not on the bus is started here first (the bus starts only what it has a service file for),
+// which fails with the reason instead, so that such a press fails like any other. Called inside
+// a SessionBusScope.
+void startPortal(const Gio &api, GDBusConnection *bus, const QString &url)
+{
+    if (!bus)
+        return; // GIO's launch fails by itself, without a call
+    const char *const portal = "org.freedesktop.portal.Desktop";
+    const auto askBus = [&](const char *method, GVariant *arguments, const char *replyType, GError **error) {
+        return api.callSync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
+            arguments, G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, error);
+    };
+    if (GVariant *owned = askBus("NameHasOwner", g_variant_new("(s)", portal), "(b)", nullptr)) {
+        gboolean has = false;
+        g_variant_get(owned, "(b)", &has);
+        g_variant_unref(owned);
+        if (has)
+            return;
+    }
+    GError *error = nullptr;
+    if (GVariant *started = askBus("StartServiceByName", g_variant_new("(su)", portal, 0U), "(u)", &error)) {
+        g_variant_unref(started);
+        return;
+    }
+    const QString why = QStringLiteral("cannot open %1: %2").arg(url, QString::fromUtf8(error->message));
+    g_error_free(error);
+    throw UrlOpenerError(why.toStdString());
 }
 
 struct Launch {
@@ -235,9 +269,11 @@ bool launchDefaultHandler(const QString &url)
         return false; // a path or a bare word would be run as a document or a program
     const Gio &api = gio();
     const SessionBusScope scope;
-    keepSessionBus(api);
+    GDBusConnection *bus = keepSessionBus(api);
     if (!usesPortal() && launchDesktopEntry(api, url))
         return true;
+    if (usesPortal())
+        startPortal(api, bus, url);
     // GIO's own launch runs on the bus too: GLib keeps the portal's proxy from the first use on,
     // and it follows the portal to a new connection (the portal restarted) only in the context
     // it was made in, which must therefore be run again. A portal that never answers holds up

@@ -232,7 +232,7 @@ void TestAccessibility::licencePagesAreReachable()
     QVERIFY(find(page, QAccessible::Heading, QStringLiteral("Licenses")));
     QAccessibleInterface *list = find(page, QAccessible::List, QStringLiteral("Licenses"));
     QVERIFY(list);
-    QVERIFY(list->childCount() > 0);
+    QTRY_VERIFY(list->childCount() > 0); // the rows are made when the list is first laid out
     const QString first = ::expected::Values::productName() + u' ' + ::expected::Values::version();
     QCOMPARE(describe(list->child(0)), QStringLiteral("ListItem: ") + first + QStringLiteral(", Proprietary"));
 

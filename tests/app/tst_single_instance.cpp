@@ -169,12 +169,15 @@ public:
             const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
             if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr *>(&address), size) != 0 || ::listen(fd, 8) != 0)
                 return 2;
-            ::write(s_ready, "l", 1);
+            if (::write(s_ready, "l", 1) != 1)
+                return 3;
             for (;;) {
                 const int connection = ::accept(fd, nullptr, nullptr);
                 char request[16];
-                if (connection >= 0 && ::read(connection, request, sizeof(request)) > 0)
-                    ::write(connection, "ok\n", 3);
+                if (connection >= 0 && ::read(connection, request, sizeof(request)) > 0) {
+                    // A client that has gone away meanwhile is no matter here.
+                    [[maybe_unused]] const ssize_t sent = ::write(connection, "ok\n", 3);
+                }
                 ::close(connection);
             }
         });

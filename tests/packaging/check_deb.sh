@@ -20,16 +20,26 @@ debs=("$work"/out/*.deb)
 deb=${debs[0]}
 
 # Control fields. The QML modules are loaded at run time, so they must be declared by hand; the
-# libraries (GLib's, for the URL opener, among them) come from the shared-library scan. QCoro's
-# library is not among them: only its headers are used.
+# libraries (GLib's, for the URL opener, among them) come from the shared-library scan, under the
+# names of this release's packages (Debian 13 renamed some: libqt6core6t64, libglib2.0-0t64).
+# QCoro's library is not among them: only its headers are used.
 [ "$(dpkg-deb -f "$deb" Package)" = plenvik ] || fail "package name"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "version"
 depends=$(dpkg-deb -f "$deb" Depends)
+library_packages=()
+for library in libQt6Core.so.6 libQt6Gui.so.6 libQt6Qml.so.6 libQt6Quick.so.6 libgio-2.0.so.0; do
+    owner=$(dpkg-query -S "/usr/lib/*/$library" 2>/dev/null | head -1 | cut -d: -f1 || true)
+    [ -n "$owner" ] || fail "no installed package holds $library"
+    library_packages+=("$owner")
+done
 for package in qml6-module-qtqml qml6-module-qtqml-workerscript qml6-module-qtquick \
-    qml6-module-qtquick-templates qml6-module-qtquick-window libglib2.0-0 \
-    libqt6core6 libqt6gui6 libqt6qml6 libqt6quick6; do
+    qml6-module-qtquick-templates qml6-module-qtquick-window "${library_packages[@]}"; do
     [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
 done
+# and apt can install it here, with everything it depends on.
+apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1 &&
+    grep -q '^Inst plenvik ' "$work/apt.log" ||
+    { cat "$work/apt.log" >&2; fail "apt-get cannot install the package on this system"; }
 
 root="$work/root"
 dpkg-deb -x "$deb" "$root"

@@ -28,6 +28,13 @@ bool write(const QString &path, const QByteArray &text, bool executable = false)
     return !executable || file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+// Run as inside a Flatpak sandbox: GLib 2.84 reads GIO_USE_PORTALS, older ones GTK_USE_PORTAL, and
+// the portal's CTest entry sets both.
+bool asInSandbox()
+{
+    return qgetenv("GIO_USE_PORTALS") == "1" && qgetenv("GTK_USE_PORTAL") == "1";
+}
+
 // A desktop of our own, the freedesktop way: private XDG data and config folders holding a fake
 // browser's desktop entries and mimeapps.list. The system's application folders are hidden; the
 // shared MIME database and GLib's schemas, which GIO reads, stay visible. PATH is emptied, so no
@@ -58,8 +65,8 @@ public:
         browser("browser", 0);
         browser("lingering-browser", 30);
 
-        // As inside a sandbox (GTK_USE_PORTAL=1): none of the host's applications are seen.
-        if (qgetenv("GTK_USE_PORTAL") != "1")
+        // As inside a sandbox: none of the host's applications are seen.
+        if (!asInSandbox())
             registerHandlers();
 
         qputenv("XDG_DATA_HOME", QFile::encodeName(path("data")));
@@ -433,14 +440,14 @@ void TestGioUrlOpener::theSandboxHandsTheAddressToThePortal_data()
 
 // Inside a Flatpak or Snap sandbox none of the host's applications are seen: the address goes to
 // the OpenURI portal on the session bus, which asks the host, and a refusal there is a failure
-// with its reason. Its own CTest entry runs this with GTK_USE_PORTAL=1, which GLib reads once
-// per process.
+// with its reason. Its own CTest entry runs this with the sandbox variables set (asInSandbox),
+// which GLib reads once per process.
 void TestGioUrlOpener::theSandboxHandsTheAddressToThePortal()
 {
     QFETCH(int, response);
     QFETCH(QString, failure);
-    if (qgetenv("GTK_USE_PORTAL") != "1")
-        QSKIP("runs with GTK_USE_PORTAL=1 (tst_gio_url_opener_portal)");
+    if (!asInSandbox())
+        QSKIP("runs with GIO_USE_PORTALS=1 and GTK_USE_PORTAL=1 (tst_gio_url_opener_portal)");
     const QString url = QStringLiteral("https://plenvik.example/sandboxed");
     if (!m_portalBus) {
         m_portalBus = std::make_unique<PrivateSessionBus>();

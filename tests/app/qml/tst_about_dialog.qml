@@ -71,10 +71,15 @@ TestCase {
         return shown("aboutDialog")
     }
 
+    // The licence page once its list has made its rows: a list view makes them when it is first
+    // laid out, which Qt 6.8 does only after the push.
     function openLicenses(home) {
         const dialog = openAbout(home)
         mouseClick(part(dialog.contentItem, "licensesButton"))
-        return shownPage("licensePage")
+        const page = shownPage("licensePage")
+        const list = part(page, "licenseList")
+        tryVerify(() => list.itemAtIndex(0) !== null, 3000, "the licence list has its rows")
+        return page
     }
 
     // A box in window coordinates.
@@ -133,6 +138,9 @@ TestCase {
 
     function test_look(data) {
         testCase.width = data.windowWidth
+        // The overlay the dialog sizes itself to follows the window at its resize, which Qt 6.8
+        // delivers later than the new width.
+        tryCompare(testCase.T.Overlay.overlay, "width", data.windowWidth)
         const home = createHome()
         const dialog = openAbout(home)
         const content = dialog.contentItem
