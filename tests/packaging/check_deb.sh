@@ -66,9 +66,15 @@ done
 #   inline containers) have sizes known at run time only.
 # - control-flow protection (CET): our objects carry it, but Debian 12's glibc start files
 #   (Scrt1.o, crti.o, crtn.o) do not, so the linker drops it from every program linked there.
+# Debian 13's hardening-check also asks for branch protection, which is arm64's (PAC and BTI):
+# an amd64 program cannot have it.
 lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
     { cat "$work/lintian.log" >&2; fail "lintian"; }
-hardening-check --nofortify --nocfprotection "$root/usr/bin/plenvik" >"$work/hardening.log" 2>&1 ||
+not_here=(--nofortify --nocfprotection)
+if [ "$(dpkg --print-architecture)" != arm64 ] && [[ "$(hardening-check --help 2>&1)" == *--nobranchprotection* ]]; then
+    not_here+=(--nobranchprotection)
+fi
+hardening-check "${not_here[@]}" "$root/usr/bin/plenvik" >"$work/hardening.log" 2>&1 ||
     { cat "$work/hardening.log" >&2; fail "hardening-check"; }
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||

@@ -356,8 +356,9 @@ TestCase {
         // The text is on screen from its start, and the long ones scroll, by the keyboard and by
         // the wheel, on the page the dialog shows over the rest.
         const shownText = part(textPage, "licenseText")
+        tryVerify(() => shownText.itemAtIndex(0) !== null, 3000, "the text has its first paragraph laid out")
         const first = shownText.itemAtIndex(0)
-        verify(first && first.visible && first.text.length > 0)
+        verify(first.visible && first.text.length > 0)
         verify(text.startsWith(first.text))
         if (data.long) {
             verify(shownText.contentHeight > shownText.height, "longer than the page")
