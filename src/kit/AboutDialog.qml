@@ -83,6 +83,9 @@ T.Popup {
 
     onAboutToShow: focusBefore = currentFocus()
     onClosed: giveFocusBack(focusBefore)
+    // The popup's own item is a dialog to assistive technology too, which Windows' UI Automation
+    // lists (as a window around the content's): it is named as the dialog is.
+    Component.onCompleted: pages.parent.Accessible.name = Qt.binding(() => dialog.applicationName)
 
     T.Overlay.modal: Rectangle {
         objectName: "scrim"
@@ -106,14 +109,13 @@ T.Popup {
     }
     // qmllint enable deferred-property-id
 
-    // Qt 6.4 leaves a popup out of the accessibility tree, so its content announces the dialog.
+    // The popup's own item announces the dialog (above); its content is only a frame.
     FocusScope {
         id: about
         // Sized from the start, not only once on the stack, so that it is laid out when it opens.
         width: pages.width
         implicitHeight: column.implicitHeight
-        Accessible.role: Accessible.Dialog
-        Accessible.name: dialog.applicationName
+        Accessible.ignored: true
 
         Column {
             id: column

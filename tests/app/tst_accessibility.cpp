@@ -213,6 +213,15 @@ void TestAccessibility::aboutDialogIsAnnounced()
     };
     QCOMPARE(outline(dialog), expected);
     QCOMPARE(m_opener->canOpenCalls.size(), 0);
+    // UI Automation on Windows lists the popup's own item too, as a window around the dialog: a
+    // screen reader meets it first, so it is named as the dialog is.
+    auto *popup = m_view->rootObject()->findChild<QObject *>(QStringLiteral("aboutDialog"));
+    QVERIFY(popup);
+    auto *content = popup->property("contentItem").value<QQuickItem *>();
+    QVERIFY(content && content->parentItem());
+    QAccessibleInterface *frame = QAccessible::queryAccessibleInterface(content->parentItem());
+    QVERIFY(frame);
+    QCOMPARE(describe(frame), QStringLiteral("Dialog: Plenvik"));
 
     QVERIFY(press(find(dialog, QAccessible::Button, QStringLiteral("Close"))));
     QTRY_VERIFY(!find(window(), QAccessible::Dialog, QStringLiteral("Plenvik")));
