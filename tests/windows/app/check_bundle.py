@@ -25,6 +25,7 @@ COMPONENTS = [
     (r"qt6network\.dll", "Qt Network "),
     (r"qt6opengl\.dll", "Qt OpenGL "),
     (r"(qt6qml\.dll|qml/qtqml/qmlplugin\.dll)", "Qt QML "),
+    (r"qt6qmlmeta\.dll", "Qt QML Meta "),
     (r"(qt6qmlmodels\.dll|qml/qtqml/models/modelsplugin\.dll)", "Qt QML Models "),
     (r"(qt6qmlworkerscript\.dll|qml/qtqml/workerscript/workerscriptplugin\.dll)", "Qt QML WorkerScript "),
     (r"(qt6quick\.dll|qml/qtquick/qtquick2plugin\.dll)", "Qt Quick "),

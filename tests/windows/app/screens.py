@@ -33,8 +33,10 @@ WIDTH = 0.06   # share of a text's width
 SHAPE = 0.08   # share of a text line's ink that may lie more than a pixel off the other's
 WEIGHT = 0.10  # share by which a text line's ink coverage may differ from the other's
 # Qt Quick's software renderer draws text through Windows' own rasteriser, whose antialiasing is
-# lighter than FreeType's: there only a heavier line (a synthetic bold) is held to WEIGHT.
+# not FreeType's: there the caller widens the range (SCREENS_LIGHTER_INK, SCREENS_HEAVIER_INK);
+# a synthetic bold or another face still fails the shape check, which stays as it is.
 LIGHTER = float(os.environ.get("SCREENS_LIGHTER_INK", WEIGHT))
+HEAVIER = float(os.environ.get("SCREENS_HEAVIER_INK", WEIGHT))
 failures = []
 
 
@@ -166,8 +168,8 @@ def same_text(name, a, b, shapes=None):
                   f"({difference:.0%} of the ink off the Linux rendering's, at most {SHAPE:.0%})")
             weight = ink_coverage(windows, lb, background) / max(1, ink_coverage(linux, la, background))
             print(f"{name} line {i + 1}: ink {weight:.3f} of the Linux line's", file=sys.stderr)
-            check(1 - LIGHTER <= weight <= 1 + WEIGHT, f"{name} line {i + 1}: another weight on Windows "
-                  f"(ink {weight:.2f} of the Linux rendering's, {1 - LIGHTER:.2f} to {1 + WEIGHT:.2f} allowed)")
+            check(1 - LIGHTER <= weight <= 1 + HEAVIER, f"{name} line {i + 1}: another weight on Windows "
+                  f"(ink {weight:.2f} of the Linux rendering's, {1 - LIGHTER:.2f} to {1 + HEAVIER:.2f} allowed)")
         middle_a, middle_b = (la[0] + la[1]) / 2, (lb[0] + lb[1]) / 2
         check(abs(middle_a - middle_b) <= PLACE, f"{name} line {i + 1}: at y {middle_a} on Linux, {middle_b} on Windows")
         wa, wb = la[3] - la[2], lb[3] - lb[2]

@@ -18,9 +18,8 @@ install_dir="$WINEPREFIX/drive_c/Program Files/$product"
 exe_path="C:\\Program Files\\$product\\plenvik.exe"
 uninstall_root='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
 opened="$work/opened" # the fake browser's record (tests/support/fake_desktop.sh)
-# Qt Quick's Direct3D 11 backend draws nothing under Wine (its HLSL compiler rejects Qt's
-# shaders); Wine's OpenGL on llvmpipe does.
-export QSG_RHI_BACKEND=opengl
+# Qt Quick's default backend, Direct3D 11, as on a school PC: Wine 10 draws it (through wined3d
+# on Mesa's llvmpipe).
 source "$(dirname "${BASH_SOURCE[0]}")/pointer.sh"
 
 wine_app_setup() { # linux_app
@@ -55,12 +54,12 @@ start_app() { # starts the installed application; records its pid and window
     place_window "$ids"
 }
 
-place_window() { # window: records it, and makes it 1280x720 in the corner
+place_window() { # window: records it, and makes it 1280x720 in the corner, from the Windows side
     echo "$1" >"$work/window"
+    local place="Z:$(sed 's|/|\\|g' <<<"${PLENVIK_PLACE_WINDOW:?is set by the tests of CMake}")"
     # A scaled window can still be settling when it shows and then keep its first size.
     for _ in $(seq 10); do
-        xdotool windowsize "$1" 1280 720
-        xdotool windowmove "$1" 0 0
+        "$wine" "$place" "$product" 0 0 1280 720 || fail "place_window.exe could not place the window ($?)"
         sleep 1
         [ "$(xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: //p')" = 1280x720 ] && break
     done

@@ -181,6 +181,49 @@ about) # LINUX_LICENSE_INDEX WINDOWS_LICENSE_INDEX
         fail "Escape twice did not bring the home screen back"
     app_alive || fail "the application went away"
     ;;
+screen_reader) # UIA_TREE_EXE DESCRIPTION ADDRESS LEGAL_LINE
+    # What a Windows screen reader reads, through UI Automation (uia_tree.cpp): the home screen's
+    # and then the about dialog's elements, each with its control type, its name and bounds on
+    # the window. A name or a role that goes missing fails.
+    uia="Z:$(sed 's|/|\\|g' <<<"$1")"
+    description=$2 address=$3 legal=$4
+    app_alive || start_app
+    tree() { # file: the window's tree, now
+        "$wine" "$uia" "$product" 30 "Z:$(sed 's|/|\\|g' <<<"$1")" || fail "the UI Automation client failed ($?)"
+        tr -d '\r' <"$1" >"$1.txt"
+        echo "--- $(basename "$1"):" >&2
+        cat "$1.txt" >&2
+    }
+    has() { # file depth-pattern type name: one element of that type and name, with bounds of its own
+        grep -qxE "$2$3 \"$(sed 's/[][\.^$*+?(){}|]/\\&/g' <<<"$4")\" [0-9-]+,[0-9-]+,[1-9][0-9]*,[1-9][0-9]*" "$1" ||
+            fail "$(basename "$1" .txt): no $3 named \"$4\" with bounds"
+    }
+    tree "$work/uia-home"
+    has "$work/uia-home.txt" "" Window "$product"
+    has "$work/uia-home.txt" "  +" "(Text|Custom)" "$product"
+    has "$work/uia-home.txt" "  +" Text "$description"
+    has "$work/uia-home.txt" "  +" Button "Platformani ochish"
+    has "$work/uia-home.txt" "  +" Button "Ilova haqida"
+    has "$work/uia-home.txt" "  +" Text "$address"
+    # Nothing the reader meets is nameless or of no known role.
+    if grep -nE '^ +(Other|[A-Za-z]+ "") ' "$work/uia-home.txt" >&2; then
+        fail "the home screen has elements without a role or a name (above)"
+    fi
+    click_at about
+    sleep 2
+    tree "$work/uia-about"
+    # The dialog is announced by its name, and holds what it shows.
+    has "$work/uia-about.txt" "  +" Window "$product"
+    has "$work/uia-about.txt" "  +" Text "Version $PLENVIK_VERSION"
+    has "$work/uia-about.txt" "  +" Text "$legal"
+    has "$work/uia-about.txt" "  +" Button "View licenses"
+    has "$work/uia-about.txt" "  +" Button "Close"
+    if grep -nE '^ +(Other|[A-Za-z]+ "") ' "$work/uia-about.txt" >&2; then
+        fail "the dialog has elements without a role or a name (above)"
+    fi
+    xdotool key --window "$(cat "$work/window")" Escape
+    sleep 1
+    ;;
 unassociated)
     app_alive || start_app
     "$wine" reg delete 'HKEY_CLASSES_ROOT\https' /f >/dev/null 2>&1 || fail "could not remove the https association"
@@ -288,8 +331,9 @@ no3d) # LINUX_APP
     # Quick's default backend: the start that fails hands over to one on the software renderer,
     # and ends; that one's window is the home screen, alone, and its press opens the browser.
     # The reference is the Linux build on the software renderer too; its text on Windows is
-    # Windows' own antialiasing, lighter than FreeType's (0.74 to 0.98 of its ink here), so only
-    # a heavier line counts as another weight.
+    # Windows' own antialiasing, not FreeType's: under Wine 8 0.74 to 0.98 of its ink, under
+    # Wine 10 (Qt 6.8, DirectWrite) 1.03 to 1.12, with the glyphs' shapes the same. The ink may
+    # differ more here; the shapes are held as everywhere.
     stop_app
     QT_QUICK_BACKEND=software QT_QPA_PLATFORM=xcb QSG_RENDER_LOOP=basic "$here/render_reference.sh" "$1" "$work/linux-software" ||
         fail "the Linux reference rendering on the software renderer failed"
@@ -318,7 +362,7 @@ no3d) # LINUX_APP
         fail "expected one window titled $product, found: $(xdotool search --onlyvisible --name "$title" 2>/dev/null | tr '\n' ' ')"
     place_window "$ids"
     screenshot "$work/home-no3d.png"
-    SCREENS_LIGHTER_INK=0.4 /usr/bin/python3 "$here/screens.py" compare-home "$work/linux-software/home.png" "$work/home-no3d.png" ||
+    SCREENS_LIGHTER_INK=0.4 SCREENS_HEAVIER_INK=0.2 /usr/bin/python3 "$here/screens.py" compare-home "$work/linux-software/home.png" "$work/home-no3d.png" ||
         fail "the home screen on the software renderer differs from the Linux build's"
     rm -f "$opened"
     click_at open

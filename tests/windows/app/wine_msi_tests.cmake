@@ -22,5 +22,6 @@ plenvik_wine_steps(windows_msi DRIVER "${msi_driver}" WORK "${msi_work}" SETUP $
     NEEDS "*:install"
     LABEL windows-app TIMEOUT 300
     ENVIRONMENT "PLENVIK_URL=${PLENVIK_PLATFORM_URL}" "PLENVIK_MSI_BUNDLE=${PLENVIK_WINDOWS_BUILD_DIR}/bundle"
+        "PLENVIK_PLACE_WINDOW=${place_window_exe}"
         "PLENVIK_WXS=${windows_app}/dist/plenvik.wxs" "PLENVIK_ICON=${windows_app}/assets/icon/plenvik.ico"
         "PLENVIK_BUILD_MSI=${PROJECT_SOURCE_DIR}/cmake/build_msi.cmake")

@@ -506,8 +506,14 @@ old-windows) # INSTALLER MSI: in a Windows 7 prefix neither installs, and both s
     done
     grep -Fq "${product} ishlashi uchun Windows 10 ning 1809 versiyasi yoki undan yangisi kerak." "$work/page.txt" ||
         fail "no message that Windows 10 1809 is needed: $(cat "$work/page.txt")"
-    xdotool key --window "$(xdotool search --onlyvisible --name "$product_re" | head -1)" Return
-    for _ in $(seq 100); do grep -q exit "$work/old-windows.rc" && break; sleep 0.2; done
+    # Return on the box until the installer ends: under Wine 10 the window found may already
+    # have been replaced by the time the key is sent (BadWindow), and one Return is then lost.
+    for _ in $(seq 100); do
+        grep -q exit "$work/old-windows.rc" && break
+        box=$(xdotool search --onlyvisible --name "$product_re" 2>/dev/null | head -1)
+        [ -z "$box" ] || xdotool key --window "$box" Return 2>/dev/null || true
+        sleep 0.2
+    done
     [ "$(tr -d '\r' <"$work/old-windows.rc")" = "exit 1150" ] || fail "the interactive installer ended with '$(cat "$work/old-windows.rc")'"
     "$wineserver" -w
     [ -z "$(installed)" ] || fail "installed on Windows 7: $(installed)"
