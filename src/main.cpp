@@ -44,7 +44,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     // Revealed a few seconds after it is exposed at the latest, drawn or not.
-    plenvik::watchRendering(*window, instance, std::chrono::seconds(3));
+    plenvik::watchRendering(*window, instance);
     kit::showCentred(*window);
     plenvik::finishStartAfterFirstFrame(*window, config); // the icon, the opener's preparation
 

@@ -15,12 +15,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QQuickWindow>
 #include <QString>
 
 #include <cstdlib>
 
 namespace plenvik {
+
+Q_LOGGING_CATEGORY(lcStart, "plenvik.start", QtWarningMsg)
 
 void showPageColourUntilFirstFrame()
 {
@@ -65,11 +68,14 @@ void finishStartAfterFirstFrame(QQuickWindow &window, const kit::AppConfig &conf
     });
 }
 
-void watchRendering(QQuickWindow &window, platform::SingleInstance &instance, std::chrono::milliseconds limit)
+void watchRendering(QQuickWindow &window, platform::SingleInstance &instance)
 {
+    // Long enough for a first frame on a slow PC, short enough not to look hung: revealed
+    // sooner, a window shows its undrawn inside (a flash on Windows) where a frame was coming.
+    constexpr std::chrono::seconds limit {3};
     new kit::RenderWatch(window, limit,
         [&window, &instance](const QString &reason) {
-            if (!kit::rendersInSoftware()) {
+            if (!kit::rendersInSoftware(window)) {
                 qWarning("Qt Quick cannot render this window (%s); starting again with its software renderer",
                     qPrintable(reason));
                 // The new start must not find this one still answering, nor lose the lock to a
@@ -84,7 +90,11 @@ void watchRendering(QQuickWindow &window, platform::SingleInstance &instance, st
             }
             platform::firstFramePresented(window);
         },
-        [&window] { platform::firstFramePresented(window); });
+        [&window, limit] {
+            qCDebug(lcStart, "nothing drawn %lld s after the window appeared; revealed as it is",
+                qlonglong(limit.count()));
+            platform::firstFramePresented(window);
+        });
 }
 
 } // namespace plenvik

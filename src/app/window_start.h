@@ -1,7 +1,5 @@
 #pragma once
 
-#include <chrono>
-
 class QQuickWindow;
 class QString;
 
@@ -35,7 +33,7 @@ void finishStartAfterFirstFrame(QQuickWindow &window, const kit::AppConfig &conf
 // system hides it until its first frame. If Qt Quick cannot render with its graphics API (no
 // device, or a failed swap chain or frame), this instance hands over to a start of its own on
 // Qt Quick's software backend and ends; where that cannot be, and whenever the window has been
-// exposed for `limit` without a frame, the window is revealed as it is.
-void watchRendering(QQuickWindow &window, platform::SingleInstance &instance, std::chrono::milliseconds limit);
+// exposed for 3 s without a frame, the window is revealed as it is (logged on plenvik.start).
+void watchRendering(QQuickWindow &window, platform::SingleInstance &instance);
 
 } // namespace plenvik

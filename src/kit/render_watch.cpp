@@ -112,9 +112,10 @@ void RenderWatch::stop()
     }
 }
 
-bool rendersInSoftware()
+bool rendersInSoftware(const QQuickWindow &window)
 {
-    return QQuickWindow::graphicsApi() == QSGRendererInterface::Software;
+    const QSGRendererInterface *renderer = window.rendererInterface();
+    return renderer && renderer->graphicsApi() == QSGRendererInterface::Software;
 }
 
 bool startAgainInSoftware()

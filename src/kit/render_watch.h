@@ -41,8 +41,10 @@ private:
     bool m_done = false;
 };
 
-// Whether Qt Quick draws with its software backend (QT_QUICK_BACKEND=software), not a GPU API.
-bool rendersInSoftware();
+// Whether Qt Quick draws the window with its software backend (QT_QUICK_BACKEND=software, or
+// where the platform has no GPU API), not a GPU API. Asked of the window: QQuickWindow's static
+// graphicsApi() names the GPU API even on the software backend.
+bool rendersInSoftware(const QQuickWindow &window);
 
 // Starts this program again, with the same arguments, on Qt Quick's software backend, detached.
 // False if it could not be started.
