@@ -30,45 +30,8 @@ endif()
 set(PLENVIK_NPM_DIR "${PROJECT_SOURCE_DIR}/.cache/npm" CACHE PATH
     "Where the npm packages of assets/package.json are kept (shared by the build folders)")
 set(PLENVIK_ICON_SVG_DIR "${PLENVIK_NPM_DIR}/node_modules/@material-design-icons/svg")
-file(MAKE_DIRECTORY "${PLENVIK_NPM_DIR}")
-# Two configures at once (scripts/test builds several folders) must not fetch into it together.
-file(LOCK "${PLENVIK_NPM_DIR}" DIRECTORY GUARD FILE TIMEOUT 600)
-file(READ "${PROJECT_SOURCE_DIR}/assets/package-lock.json" _npm_lock)
-set(_npm_fetched_lock "")
-if(EXISTS "${PLENVIK_NPM_DIR}/package-lock.json" AND EXISTS "${PLENVIK_ICON_SVG_DIR}/package.json")
-    file(READ "${PLENVIK_NPM_DIR}/package-lock.json" _npm_fetched_lock)
-endif()
-if(NOT _npm_fetched_lock STREQUAL _npm_lock)
-    file(READ "${PROJECT_SOURCE_DIR}/assets/package.json" _npm_package)
-    string(JSON _npm_wanted GET "${_npm_package}" dependencies)
-    string(REGEX REPLACE "[{}\" \n]" "" _npm_wanted "${_npm_wanted}")
-    string(REPLACE ":" "@" _npm_wanted "${_npm_wanted}")
-    find_program(PLENVIK_NPM npm)
-    if(NOT PLENVIK_NPM)
-        message(FATAL_ERROR "npm is needed once per checkout to fetch ${_npm_wanted} (assets/package.json). "
-            "Install Debian's npm (scripts/setup does).")
-    endif()
-    file(REMOVE "${PLENVIK_NPM_DIR}/package-lock.json")
-    file(COPY "${PROJECT_SOURCE_DIR}/assets/package.json" DESTINATION "${PLENVIK_NPM_DIR}")
-    file(WRITE "${PLENVIK_NPM_DIR}/package-lock.json" "${_npm_lock}")
-    message(STATUS "Fetching ${_npm_wanted} from the npm registry into ${PLENVIK_NPM_DIR}")
-    execute_process(COMMAND "${PLENVIK_NPM}" ci --no-audit --no-fund --ignore-scripts --loglevel=error
-        WORKING_DIRECTORY "${PLENVIK_NPM_DIR}" RESULT_VARIABLE _npm_result OUTPUT_QUIET ERROR_VARIABLE _npm_error)
-    if(NOT _npm_result EQUAL 0 OR NOT EXISTS "${PLENVIK_ICON_SVG_DIR}/package.json")
-        file(REMOVE "${PLENVIK_NPM_DIR}/package-lock.json") # so the next configure tries again
-        file(WRITE "${PLENVIK_NPM_DIR}/npm-error.log" "${_npm_error}")
-        # npm 9 (Debian's) writes "npm ERR! code X", later ones "npm error code X".
-        set(_npm_code "exit code ${_npm_result}")
-        if(_npm_error MATCHES "npm (ERR!|error) code ([A-Za-z_0-9]+)")
-            set(_npm_code "${CMAKE_MATCH_2}")
-        endif()
-        message(FATAL_ERROR "npm could not fetch ${_npm_wanted} from its registry (${_npm_code}; "
-            "${PLENVIK_NPM_DIR}/npm-error.log has npm's words). Building needs it once per checkout; "
-            "behind a proxy that inspects TLS, give npm the proxy's certificate "
-            "(NODE_EXTRA_CA_CERTS=/path/to/ca.pem, or npm config set cafile /path/to/ca.pem).")
-    endif()
-endif()
-file(LOCK "${PLENVIK_NPM_DIR}" DIRECTORY RELEASE)
+include("${CMAKE_CURRENT_LIST_DIR}/NpmPackages.cmake")
+plenvik_fetch_npm_packages("${PROJECT_SOURCE_DIR}/assets" "${PLENVIK_NPM_DIR}" "${PLENVIK_ICON_SVG_DIR}")
 
 # The build's Python tools (tools/*.py) run under Debian's own Python, whose fontTools (Debian:
 # python3-fonttools) makes the font files: a python3 found earlier on PATH need not have the module.
