@@ -31,6 +31,10 @@ run() { # program args...: waits for it and everything it started, two minutes a
     run_expecting 0 "$@"
 }
 run_expecting() { # exit_code program args...: the whole exit code, through wintext.exe
+    run_alone "$@"
+    wine_wait 120 || fail "$2 ${*:3} left something running"
+}
+run_alone() { # exit_code program args...: as run_expecting, without waiting for what it left
     local expected=$1 program=$2 rc=0 out
     shift 2
     # A path in the prefix as Windows names it (C:\...), as wine itself would start it.
@@ -39,7 +43,6 @@ run_expecting() { # exit_code program args...: the whole exit code, through wint
     [ $rc -ne 124 ] || fail "$program $* still running after 120 s (a message box waiting?)"
     [ $rc -eq 0 ] || fail "$program $* could not be run ($rc)"
     [ "$(tr -d '\r' <<<"$out")" = "exit $expected" ] || fail "$program $* ended with '$out', expected exit code $expected"
-    wine_wait 120 || fail "$program $* left something running"
 }
 
 # A registry key's values, read with one start of Wine into "$work/values". Fails when there is
@@ -125,6 +128,53 @@ nothing_installed() {
         "$wine" reg delete "$hive\\Software\\$product" /f >/dev/null 2>&1 || true
         rm -f "$shortcut" "$desktop"
     done
+}
+
+# The text of every window titled like the product, as wintext.exe reads it, into page.txt.
+read_page() { "$wine" "$work/wintext.exe" "$product" 2>/dev/null | tr -d '\r' >"$work/page.txt" || true; }
+
+# The windows of the installer started in the background as $pid (setsid and wine exec), not
+# the application's, titled alike: a dialog in front of the pages before them (the pages' window
+# is titled with a space at the end, the language dialog and the message boxes without).
+installer_window() {
+    local w pages=""
+    for w in $(xdotool search --onlyvisible --name "$product_re" 2>/dev/null); do
+        [ "$(xdotool getwindowpid "$w" 2>/dev/null)" = "$pid" ] || continue
+        [[ "$(xdotool getwindowname "$w" 2>/dev/null)" == *" " ]] || { echo "$w"; return 0; }
+        pages=$w
+    done
+    echo "$pages"
+}
+# Whether the pages' window (in page.txt) shows the page that installs, which goes on to the
+# next by itself: a key there could land on that next page.
+installing() {
+    awk -F'\t' '/^window\t/ { pages = ($2 ~ / $/) } pages && /^msctls_progress32/ { found = 1 } END { exit !found }' \
+        "$work/page.txt"
+}
+# Return (each page's default button) on each window of the installer's until TEXT shows
+# (none: until the installer has ended): once per page, and again on a page unchanged for
+# 15 s, a key lost to a window Wine had just replaced. Never on the page that installs.
+return_until() { # text seconds
+    local since=-100 id
+    rm -f "$work/pressed-on.txt"
+    for _ in $(seq $(($2 * 2))); do
+        read_page
+        if [ -n "$1" ]; then
+            grep -Fq "$1" "$work/page.txt" && return 0
+        else
+            kill -0 "$pid" 2>/dev/null || return 0
+        fi
+        if ! cmp -s "$work/page.txt" "$work/pressed-on.txt" || [ $((SECONDS - since)) -ge 15 ]; then
+            id=$(installer_window)
+            [[ -n "$id" && "$(xdotool getwindowname "$id" 2>/dev/null)" == *" " ]] && installing && id=""
+            if [ -n "$id" ] && xdotool key --window "$id" Return 2>/dev/null; then
+                cp "$work/page.txt" "$work/pressed-on.txt"
+                since=$SECONDS
+            fi
+        fi
+        sleep 0.5
+    done
+    return 1
 }
 
 # A value the installer never writes: gone when that kind's install was replaced.
@@ -256,6 +306,8 @@ uninstall) # each kind's uninstaller, as its entry says, removes that kind only
 interactive) # INSTALLER: clicked through in each language, every page's text read and checked
     installer=$1
     nothing_installed
+    # An installer left on a page would fail every later step of the chain.
+    at_exit '[ "$step_status" = 0 ] || wine_stop'
     # What each page must say, by language; the pages are screenshot into WORKDIR/screens.
     declare -A says=(
         [uz:welcome]="${product} o'rnatish dasturiga xush kelibsiz"
@@ -270,15 +322,21 @@ interactive) # INSTALLER: clicked through in each language, every page's text re
     # The box that would start Plenvik from this elevated installer, in each language.
     declare -A run_box=([uz]="ilovasini ishga tushirish" [ru]="Запустить ${product}" [en]="Run ${product}")
     window_id() { xdotool search --onlyvisible --name "$product_re" 2>/dev/null | head -1 || true; }
-    read_page() { "$wine" "$work/wintext.exe" "$product" 2>/dev/null | tr -d '\r' >"$work/page.txt" || true; }
-    # The page whose text holds what LANG:PAGE says, within 60 s; then its checks.
+    # The page whose text holds what LANG:PAGE says, within 60 s; then its checks. A key that
+    # reached a window just replaced is lost: when after 15 s the installer still shows the page
+    # it showed before that key, the key is sent once more.
     expect_page() { # lang page
-        local want=${says[$1:$2]}
-        for _ in $(seq 120); do
+        local want=${says[$1:$2]} i
+        for i in $(seq 120); do
             read_page
             sed 's/&//g' "$work/page.txt" | grep -Fq "$want" && break
+            if [ "$i" = 30 ] && [ -n "$last_key" ] && cmp -s "$work/page.txt" "$work/before-key.txt"; then
+                echo "$1: still on the page before $last_key after 15 s; sending it again" >&2
+                send_key "$last_key"
+            fi
             sleep 0.5
         done
+        last_key=""
         id=$(window_id)
         cp "$work/page.txt" "$work/screens/$1-$2.txt"
         import -silent -window "$id" "$work/screens/$1-$2.png" 2>/dev/null || true
@@ -304,7 +362,40 @@ open(path.rsplit("/", 1)[0] + "/problems.txt", "w").write("\n".join(problems))
 sys.exit(1 if problems else 0)
 EOS
     }
-    key() { xdotool key --window "$(window_id)" "$1" 2>/dev/null; sleep 0.5; }
+    # Under Wine 10 a page change can replace the window found a moment before (BadWindow): a
+    # key is sent until one window takes it. A dialog that closes on the key's press makes its
+    # release fail: the key has been taken when the page is another.
+    send_key() {
+        for _ in $(seq 20); do
+            xdotool key --window "$(window_id)" "$1" 2>/dev/null && { sleep 0.5; return 0; }
+            sleep 0.5
+            read_page
+            cmp -s "$work/page.txt" "$work/before-key.txt" || return 0
+        done
+        fail "no installer window took the key $1 within 20 s"
+    }
+    last_key=""
+    # The last page's key ends PID and closes every window of the installer (the uninstaller's
+    # pages are those of a copy of it) within 60 s; sent again once as expect_page does.
+    ends() { # pid
+        local i
+        for i in $(seq 120); do
+            read_page
+            ! kill -0 "$1" 2>/dev/null && ! grep -q '^window' "$work/page.txt" && return 0
+            if [ "$i" = 30 ] && cmp -s "$work/page.txt" "$work/before-key.txt"; then
+                echo "still on the page before $last_key after 15 s; sending it again" >&2
+                send_key "$last_key"
+            fi
+            sleep 0.5
+        done
+        return 1
+    }
+    key() { # the key, remembered with the page it was sent to, for expect_page
+        read_page
+        cp "$work/page.txt" "$work/before-key.txt"
+        last_key=$1
+        send_key "$1"
+    }
     # lang, the language dialog's choice (keys), the mode page's keys, the kind and folder that
     # gives, and the environment the installer runs in.
     install_in() { # lang dialog_keys mode_keys kind dir [env...]
@@ -343,9 +434,8 @@ EOS
             fail "$lang: the desktop shortcut's box is not checked"
         ! sed 's/&//g' "$work/page.txt" | grep -Fq "${run_box[$lang]}" || fail "$lang: the elevated installer offers to start ${product}"
         key Return
-        for _ in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
-        ! kill -0 $pid 2>/dev/null || fail "$lang: the installer did not finish"
-        "$wineserver" -w
+        ends "$pid" || fail "$lang: the installer did not finish: $(cat "$work/page.txt")"
+        wine_wait 120 || fail "$lang: the installer left something running"
         check_installed "$kind_" "$dir" "$version"
         has_desktop_shortcut "$kind_" "$dir"
     }
@@ -357,8 +447,8 @@ EOS
         key Return
         expect_page "$1" removed
         key Return
-        for _ in $(seq 300); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
-        "$wineserver" -w
+        ends "$pid" || fail "$1: the uninstaller did not finish: $(cat "$work/page.txt")"
+        wine_wait 120 || fail "$1: the uninstaller left something running"
         for _ in $(seq 100); do [ -e "$(host_path "$2")" ] || break; sleep 0.1; done
         check_absent "$3" "$2"
     }
@@ -428,61 +518,114 @@ running) # INSTALLER: an update and a removal while the application runs from th
         fail "${product}'s window did not appear: $(cat "$work/app.log")"
     }
     plenvik_runs() { pgrep -f "Running\\\\$product_re\\\\plenvik\\.exe" >/dev/null; }
+    # Ended is gone within a few seconds: Wine's process outlives the Windows one for a moment.
+    plenvik_ended() { wait_until 10 eval '! plenvik_runs'; }
+    at_exit '[ "$step_status" = 0 ] || wine_stop'
     start_plenvik
     # run waits for every program of the prefix: a Plenvik left running fails it.
     run "$installer" /S /CurrentUser
-    ! plenvik_runs || fail "the installer left ${product} running"
+    plenvik_ended || fail "the installer left ${product} running"
     check_installed CurrentUser "$dir" "$version"
     # Interactive, it says so first (in Uzbek here), on the way through its pages.
     start_plenvik
     (exec setsid "$wine" "$installer" /CurrentUser >"$work/interactive.log" 2>&1) &
     pid=$!
-    app_pid=$(pgrep -f "Running\\\\$product_re\\\\plenvik\\.exe" | head -1)
-    installer_window() { # the installer's windows only: the application's is titled alike
-        for w in $(xdotool search --onlyvisible --name "$product_re" 2>/dev/null); do
-            [ "$(xdotool getwindowpid "$w" 2>/dev/null)" != "$app_pid" ] && { echo "$w"; return 0; }
-        done
-        return 0
-    }
     notice="${product} ochiq. Davom etish uchun u yopiladi."
-    for _ in $(seq 120); do
-        "$wine" "$work/wintext.exe" "$product" 2>/dev/null | tr -d '\r' >"$work/page.txt" || true
-        grep -Fq "$notice" "$work/page.txt" && break
-        id=$(installer_window) # each page's default button
-        [ -n "$id" ] && xdotool key --window "$id" Return 2>/dev/null
-        sleep 1
-    done
-    grep -Fq "$notice" "$work/page.txt" || fail "the interactive installer did not say it closes ${product}: $(cat "$work/page.txt")"
+    return_until "$notice" 120 || fail "the interactive installer did not say it closes ${product}: $(cat "$work/page.txt")"
     plenvik_runs || fail "${product} was ended before the installer said so"
-    # The box's title is the installer's caption; the main window's has a space after it.
-    xdotool key --window "$(xdotool search --onlyvisible --name "^$product_re o.rnatish dasturi\$" | head -1)" Return 2>/dev/null
-    for _ in $(seq 120); do
-        "$wine" "$work/wintext.exe" "$product" 2>/dev/null | tr -d '\r' >"$work/page.txt" || true
-        grep -Fq "${product} o'rnatildi" "$work/page.txt" && break
-        sleep 0.5
-    done
-    grep -Fq "${product} o'rnatildi" "$work/page.txt" || fail "no finish page after closing ${product}: $(cat "$work/page.txt")"
-    ! plenvik_runs || fail "the interactive installer left ${product} running"
-    xdotool key --window "$(installer_window)" Return 2>/dev/null
-    for _ in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
-    "$wineserver" -w
+    # Return on the notice's box (the installer's, too) goes on.
+    return_until "${product} o'rnatildi" 60 || fail "no finish page after closing ${product}: $(cat "$work/page.txt")"
+    plenvik_ended || fail "the interactive installer left ${product} running"
+    return_until "" 30 || fail "the installer did not end on its finish page: $(cat "$work/page.txt")"
+    wine_wait 120 || fail "the interactive installer left something running"
     check_installed CurrentUser "$dir" "$version"
     start_plenvik
     run "$dir\\Uninstall.exe" /S
-    ! plenvik_runs || fail "the uninstaller left ${product} running"
+    plenvik_ended || fail "the uninstaller left ${product} running"
     for _ in $(seq 100); do [ -e "$(host_path "$dir")" ] || break; sleep 0.1; done
     check_absent CurrentUser "$dir"
     ;;
-blocked) # INSTALLER: a file that cannot be written (a folder in its place) fails the install
+blocked) # INSTALLER: files that cannot be written or removed fail the run, silent or not
     installer=$1
     nothing_installed
+    at_exit '[ "$step_status" = 0 ] || wine_stop'
     dir="C:\\Blocked\\${product}"
     host=$(host_path "$dir")
+    # A file that cannot be written (a folder in its place) fails the install.
     mkdir -p "$host/qt.conf"
     run_expecting 2 "$installer" /S /CurrentUser "/D=$dir"
     ! wine_reg_has "HKCU\\$uninstall_key" || fail "a failed install wrote an uninstall entry"
     [ ! -e "$host/Uninstall.exe" ] || fail "a failed install went on after the file it could not write"
+    # Interactive, the installer says so in its own words, with only OK: NSIS's own box would
+    # offer Retry and Ignore, and Ignore goes on without the file.
+    (exec setsid "$wine" "$installer" /CurrentUser "/D=$dir" >"$work/blocked.log" 2>&1) &
+    pid=$!
+    return_until "faylini yozib bo'lmadi" 120 ||
+        fail "the interactive installer did not say that it could not write qt.conf: $(cat "$work/page.txt")"
+    grep -Fq "$dir\\qt.conf faylini yozib bo'lmadi" "$work/page.txt" || fail "the message names another file: $(cat "$work/page.txt")"
+    ! grep -Eq '^Button'$'\t''&?(Retry|Ignore|Abort)$' "$work/page.txt" || fail "the box offers to go on without the file: $(cat "$work/page.txt")"
+    # OK on the box; the install stops there, on its page, for the user to close.
+    message_gone() { read_page; ! grep -Fq "faylini yozib bo'lmadi" "$work/page.txt"; }
+    for _ in 1 2 3; do
+        xdotool key --window "$(installer_window)" Return 2>/dev/null || true
+        wait_until 10 message_gone && break
+    done
+    message_gone || fail "the message did not close: $(cat "$work/page.txt")"
+    sleep 2
+    wine_stop
+    ! wine_reg_has "HKCU\\$uninstall_key" || fail "a failed interactive install wrote an uninstall entry"
+    [ ! -e "$host/Uninstall.exe" ] || fail "a failed interactive install went on after the file it could not write"
     rm -rf "$(host_path "C:\\Blocked")"
+
+    # A file in use, open in a program that does not let it go: the update that must remove it
+    # (a file only the older version has, removed by the older install's uninstaller, which a
+    # standard user's update runs) and the uninstall fail with exit code 2 and say so, where a
+    # removal deferred to the next restart would report success and leave it.
+    hold() { # windows path: held open until release
+        (exec setsid "$wine" "$work/wintext.exe" hold "$1" >"$work/hold.log" 2>&1) &
+        holder=$!
+        wait_until 30 grep -q held "$work/hold.log" || fail "could not hold $1 open: $(cat "$work/hold.log")"
+    }
+    release() { kill "${holder:-}" 2>/dev/null || true; wine_wait 30 || true; }
+    at_exit 'release'
+    run "$work/old/${product}-$old_version-win64.exe" /S /CurrentUser "/D=$dir"
+    hold "$dir\\obsolete.txt"
+    run_alone 2 "$work/user/${product}-$version-win64.exe" /S
+    [ -f "$host/obsolete.txt" ] || fail "the held file is gone"
+    release
+    run "$work/user/${product}-$version-win64.exe" /S
+    check_installed CurrentUser "$dir" "$version"
+    [ ! -e "$host/obsolete.txt" ] || fail "the update left the older version's file behind"
+    hold "$dir\\Qt6Core.dll"
+    run_alone 2 "$dir\\Uninstall.exe" /S "_?=$dir"
+    [ -f "$host/Qt6Core.dll" ] || fail "the held file is gone"
+    wine_reg_has "HKCU\\$uninstall_key" || fail "an uninstall that failed removed the uninstall entry"
+    release
+    run "$dir\\Uninstall.exe" /S
+    wait_until 10 test ! -e "$host" || true
+    check_absent CurrentUser "$dir"
+    ! "$wine" reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations >/dev/null 2>&1 ||
+        fail "a file was left for Windows to remove at the next restart"
+    rm -rf "$(host_path "C:\\Blocked")"
+    ;;
+desktop-shortcut) # INSTALLER: a silent install makes a desktop shortcut when asked; an update keeps it
+    installer=$1
+    nothing_installed
+    for kind_ in CurrentUser AllUsers; do
+        kind "$kind_"
+        dir=$default_dir
+        run "$installer" /S "/$kind_"
+        check_installed "$kind_" "$dir" "$version"
+        [ ! -e "$desktop" ] || fail "$kind_: a silent install made a desktop shortcut nobody asked for"
+        run "$installer" /S "/$kind_" /DesktopShortcut
+        has_desktop_shortcut "$kind_" "$dir"
+        # A deployment tool's update, without the switch, keeps the shortcut the user has.
+        run "$installer" /S "/$kind_"
+        has_desktop_shortcut "$kind_" "$dir"
+        run "$dir\\Uninstall.exe" /S
+        wait_until 10 test ! -e "$(host_path "$dir")" || true
+        check_absent "$kind_" "$dir"
+    done
     ;;
 no-rights) # /AllUsers as a standard user: refused with 740, nothing installed
     nothing_installed

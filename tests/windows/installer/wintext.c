@@ -5,6 +5,9 @@
  *   wintext.exe run PROGRAM [ARGS...]
  *                       runs PROGRAM (a Windows path, quoted for it) with ARGS as they are, waits,
  *                       and prints its exit code: a Unix exit status keeps 8 bits of it only
+ *   wintext.exe hold FILE
+ *                       opens FILE as a program that uses it does (others may read it, not
+ *                       write, move or delete it), prints "held" and keeps it open until ended
  * Named Uninstall.exe it is a stand-in uninstaller: it writes C:\uninstaller-ran.txt and ends, so
  * a test sees whether an installer started it. */
 #include <windows.h>
@@ -106,8 +109,18 @@ int wmain(int argc, wchar_t **argv)
         printf("exit %lu\n", code);
         return 0;
     }
+    if (argc == 3 && wcscmp(argv[1], L"hold") == 0) {
+        HANDLE file = CreateFileW(argv[2], GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+        if (file == INVALID_HANDLE_VALUE) {
+            fprintf(stderr, "cannot open %ls: error %lu\n", argv[2], GetLastError());
+            return 2;
+        }
+        puts("held");
+        fflush(stdout);
+        Sleep(INFINITE);
+    }
     if (argc != 2) {
-        fputs("usage: wintext.exe TITLE | wintext.exe run PROGRAM [ARGS...]\n", stderr);
+        fputs("usage: wintext.exe TITLE | wintext.exe run PROGRAM [ARGS...] | wintext.exe hold FILE\n", stderr);
         return 2;
     }
     wanted = argv[1];
