@@ -7,11 +7,8 @@
 
 cmake_policy(VERSION 3.25) # an install script starts with no policies set
 
-foreach(var BUNDLE QT_PREFIX RUNTIME_DIRS OBJDUMP STRIP IMPORT_SCANNER QML_SOURCES QML_BUILD_DIR)
-    if(NOT DEFINED ${var})
-        message(FATAL_ERROR "deploy_windows.cmake: ${var} is not set")
-    endif()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/ScriptArguments.cmake")
+plenvik_require_variables(BUNDLE QT_PREFIX RUNTIME_DIRS OBJDUMP STRIP IMPORT_SCANNER QML_SOURCES QML_BUILD_DIR)
 
 set(roots "${BUNDLE}/plenvik.exe")
 
@@ -68,7 +65,10 @@ foreach(root IN LISTS roots)
 endforeach()
 
 # Import tables, breadth first. A DLL found in neither folder is taken to be Windows' own; the
-# bundle test checks that claim against a Windows installation.
+# bundle test checks that claim against a Windows installation. Not file(GET_RUNTIME_DEPENDENCIES):
+# on this Linux host it looks for each DLL by its name in lower case (qt6core.dll), which a
+# case-sensitive file system does not have, and it looks next to the binary first, in the bundle
+# being made.
 set(search_dirs "${QT_PREFIX}/bin" ${RUNTIME_DIRS})
 set(queue ${roots})
 set(seen "")
