@@ -85,8 +85,9 @@ _apt_progress() {
 }
 
 # Runs an apt-get command, again every few seconds while another process holds apt's or dpkg's
-# lock (apt-get update has no lock timeout of its own), up to the limit. Its output goes to the
-# log, but for the progress it reports, which is said.
+# lock, up to the limit. apt's own DPkg::Lock::Timeout waits for dpkg's lock only: apt-get
+# update's lock on the package lists has no wait, and one loop serves both. Its output goes to
+# the log, but for the progress it reports, which is said.
 _apt_locked() {
     local who=$1 log=$2 start=$SECONDS said="" attempt status
     shift 2
