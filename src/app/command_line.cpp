@@ -57,12 +57,12 @@ StartRequest usageError(const QString &program, const QString &problem)
 
 DisplayEnvironment systemDisplayEnvironment()
 {
-    return
-    {
+    return {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
         .displayNamedByEnvironment = true,
 #endif
-        .display = qEnvironmentVariable("DISPLAY"), .waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY"),
+        .display = qEnvironmentVariable("DISPLAY"),
+        .waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY"),
         .qpaPlatform = qEnvironmentVariable("QT_QPA_PLATFORM"),
     };
 }

@@ -48,7 +48,8 @@ void keepPipelineCache(const QString &folder)
 {
     // On Windows Qt's shaders come as HLSL source, compiled by D3DCompile for each pipeline the
     // first time it is drawn with: at every start, without this file.
-    if (qEnvironmentVariableIsSet("QSG_RHI_PIPELINE_CACHE_SAVE") || qEnvironmentVariableIsSet("QSG_RHI_PIPELINE_CACHE_LOAD"))
+    if (qEnvironmentVariableIsSet("QSG_RHI_PIPELINE_CACHE_SAVE") ||
+        qEnvironmentVariableIsSet("QSG_RHI_PIPELINE_CACHE_LOAD"))
         return;
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return; // no folder for the cache: the pipelines are compiled at every start
@@ -73,7 +74,8 @@ void watchRendering(QQuickWindow &window, platform::SingleInstance &instance)
     // Long enough for a first frame on a slow PC, short enough not to look hung: revealed
     // sooner, a window shows its undrawn inside (a flash on Windows) where a frame was coming.
     constexpr std::chrono::seconds limit {3};
-    new kit::RenderWatch(window, limit,
+    new kit::RenderWatch(
+        window, limit,
         [&window, &instance](const QString &reason) {
             if (!kit::rendersInSoftware(window)) {
                 qWarning("Qt Quick cannot render this window (%s); starting again with its software renderer",
@@ -91,8 +93,8 @@ void watchRendering(QQuickWindow &window, platform::SingleInstance &instance)
             platform::firstFramePresented(window);
         },
         [&window, limit] {
-            qCDebug(lcStart, "nothing drawn %lld s after the window appeared; revealed as it is",
-                qlonglong(limit.count()));
+            qCDebug(
+                lcStart, "nothing drawn %lld s after the window appeared; revealed as it is", qlonglong(limit.count()));
             platform::firstFramePresented(window);
         });
 }

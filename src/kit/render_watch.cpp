@@ -39,8 +39,7 @@ void onMessage(QtMsgType type, const QMessageLogContext &context, const QString 
                 if (current) {
                     // Queued: the window's thread acts on it; a watch gone by then takes the
                     // event with it.
-                    QMetaObject::invokeMethod(current, "fail", Qt::QueuedConnection,
-                        Q_ARG(QString, message));
+                    QMetaObject::invokeMethod(current, "fail", Qt::QueuedConnection, Q_ARG(QString, message));
                 }
                 break;
             }

@@ -8,8 +8,8 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
-#include <QPixmap>
 #include <QPalette>
+#include <QPixmap>
 #include <QScreen>
 
 namespace kit {
@@ -135,7 +135,8 @@ void applyWindowIcon(const AppConfig &config)
         reader.setAutoDetectImageFormat(false);
         const QImage image = reader.read();
         if (image.isNull()) {
-            qWarning("kit: the window icon %s could not be read: %s", qPrintable(file), qPrintable(reader.errorString()));
+            qWarning(
+                "kit: the window icon %s could not be read: %s", qPrintable(file), qPrintable(reader.errorString()));
             continue;
         }
         icon.addPixmap(QPixmap::fromImage(image));

@@ -93,7 +93,7 @@ void BlockingUrlOpener::prepare(QString url)
     });
     // A second thread, started while the first one prepares: the can-open's thread may not be
     // back to waiting when the open is asked for right after its answer.
-    blockingCallWorkers().start([] {});
+    blockingCallWorkers().start([] { });
 }
 
 QCoro::Task<bool> BlockingUrlOpener::open(QString url)

@@ -2,6 +2,6 @@
 
 namespace platform {
 
-void showErrorBox(const QString &, const QString &) {}
+void showErrorBox(const QString &, const QString &) { }
 
 } // namespace platform

@@ -11,9 +11,9 @@
 
 #include <QFile>
 #include <QFontInfo>
-#include <QTemporaryDir>
 #include <QQuickItem>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
@@ -61,7 +61,7 @@ void TestAppShell::aFailedUrlOpenerSetUpIsOneLineAndStartUpGoesOn()
     QTest::ignoreMessage(QtWarningMsg,
         QRegularExpression(QStringLiteral("^%1: the URL opener could not be set up \\(no shell service\\); "
                                           "the application may not work as expected\\.$")
-                               .arg(QString::fromUtf16(expected::productName))));
+                .arg(QString::fromUtf16(expected::productName))));
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     setUpUrlOpener([]() -> std::unique_ptr<platform::UrlOpener> { throw std::runtime_error("no shell service"); });
     QCOMPARE(platform::UrlOpener::instance(), nullptr);

@@ -150,9 +150,9 @@ private slots:
         }
         QVERIFY2(others == 0,
             qPrintable(QStringLiteral("%1 of %2 pixels are not the page colour, the first #%3")
-                           .arg(others)
-                           .arg(pixels)
-                           .arg(firstOther, 6, 16, QLatin1Char('0'))));
+                    .arg(others)
+                    .arg(pixels)
+                    .arg(firstOther, 6, 16, QLatin1Char('0'))));
     }
 
 private:

@@ -102,7 +102,7 @@ Rendering TestFontFaces::render(const QString &name, const QString &fontconfig)
     file.write(("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
                 "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n" +
         fontconfig + "</fontconfig>\n")
-                   .toUtf8());
+            .toUtf8());
     file.close();
 
     const QProcessEnvironment environment = testing_support::environmentWith(
@@ -191,11 +191,11 @@ void TestFontFaces::eachTextHasTheInkOfItsFace()
         const double shown = inkIn(rendering->image, box, paper, ink);
         QVERIFY2(qAbs(shown - reference) <= 0.04 * reference,
             qPrintable(QStringLiteral("%1: ink %2 against %3 for the %4 face (%5 %)")
-                           .arg(text)
-                           .arg(shown, 0, 'f', 1)
-                           .arg(reference, 0, 'f', 1)
-                           .arg(face)
-                           .arg(100 * (shown - reference) / reference, 0, 'f', 1)));
+                    .arg(text)
+                    .arg(shown, 0, 'f', 1)
+                    .arg(reference, 0, 'f', 1)
+                    .arg(face)
+                    .arg(100 * (shown - reference) / reference, 0, 'f', 1)));
     }
 }
 

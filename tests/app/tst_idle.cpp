@@ -87,8 +87,7 @@ void TestIdle::initTestCase()
     QTRY_VERIFY(m_driver.isRunning());
     QTRY_VERIFY(!m_driver.isRunning());
     // Direct: with a threaded render loop the signal comes from the render thread.
-    connect(
-        m_view.get(), &QQuickWindow::frameSwapped, this, [this] { ++m_frames; }, Qt::DirectConnection);
+    connect(m_view.get(), &QQuickWindow::frameSwapped, this, [this] { ++m_frames; }, Qt::DirectConnection);
 }
 
 void TestIdle::noFrameOnceAnInteractionIsOver_data()

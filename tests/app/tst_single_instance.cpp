@@ -21,8 +21,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
@@ -99,7 +99,6 @@ private:
     QByteArray m_err;
 };
 
-
 // The name the running instance registered in the runtime folder.
 QString registeredName(const QString &runtime)
 {
@@ -153,8 +152,8 @@ public:
                 return int(NoAnswer);
             char reply[8] = {};
             pollfd ready {fd, POLLIN, 0};
-            const bool answered = ::poll(&ready, 1, 5000) == 1 && ::read(fd, reply, sizeof(reply)) == 3 &&
-                memcmp(reply, "ok\n", 3) == 0;
+            const bool answered =
+                ::poll(&ready, 1, 5000) == 1 && ::read(fd, reply, sizeof(reply)) == 3 && memcmp(reply, "ok\n", 3) == 0;
             return int(answered ? Answered : NoAnswer);
         });
     }
@@ -183,7 +182,9 @@ public:
         });
     }
 
-    OtherUser(OtherUser &&other) noexcept : m_pid(std::exchange(other.m_pid, -1)), m_ready(std::exchange(other.m_ready, -1)) { }
+    OtherUser(OtherUser &&other) noexcept
+        : m_pid(std::exchange(other.m_pid, -1)), m_ready(std::exchange(other.m_ready, -1))
+    { }
     ~OtherUser()
     {
         if (m_pid > 0) {

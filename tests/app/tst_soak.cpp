@@ -184,9 +184,9 @@ void TestSoak::soakUntilSettled(int roundSize, const std::function<void()> &roun
         }
     }
     QFAIL(qPrintable(QStringLiteral("the heap grew in each of %1 rounds of %2, by %3 bytes")
-                         .arg(mostRounds)
-                         .arg(roundSize)
-                         .arg(growths.join(u", "))));
+            .arg(mostRounds)
+            .arg(roundSize)
+            .arg(growths.join(u", "))));
 }
 
 // Clicks the primary button `times` times in a row, without waiting for any answer.

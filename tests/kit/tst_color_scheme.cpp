@@ -96,9 +96,9 @@ void TestColorScheme::tonalSpotLight()
         const double want = expected.value(QLatin1String(c.name)).toDouble(-1.0);
         QVERIFY2(qAbs(c.actual - want) <= kTolerance,
             qPrintable(QStringLiteral("%1: got %2, want %3")
-                           .arg(QLatin1String(c.name))
-                           .arg(c.actual, 0, 'f', 6)
-                           .arg(want, 0, 'f', 4)));
+                    .arg(QLatin1String(c.name))
+                    .arg(c.actual, 0, 'f', 6)
+                    .arg(want, 0, 'f', 4)));
     }
 
     // Every role, every channel including alpha; report all mismatches at once.

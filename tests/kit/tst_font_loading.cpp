@@ -61,7 +61,7 @@ void TestFontLoading::aFaceOfAnotherFamilyIsReported()
     QTest::ignoreMessage(QtWarningMsg,
         QRegularExpression(QStringLiteral("^kit: the font :/plenvik/fonts/Sora-Regular.otf loads as the family "
                                           "\"Plenvik Sora\", not as a face of \"%1\"$")
-                               .arg(QRegularExpression::escape(family))));
+                .arg(QRegularExpression::escape(family))));
     kit::applyConfiguration(config);
     // The face is still used, under the name it loaded as.
     QCOMPARE(QFontInfo(Theme::instance()->font(14, 400)).family(), QStringLiteral("Plenvik Sora"));

@@ -26,7 +26,8 @@ const QString format = QStringLiteral("Format: https://www.debian.org/doc/packag
     QProcess tool;
     tool.start(QStringLiteral(PLENVIK_PYTHON), {QStringLiteral(DECODE_COPYRIGHT_TOOL), in, out});
     if (!tool.waitForFinished() || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
-        qWarning("the decoding tool failed: %s %s", qPrintable(tool.errorString()), tool.readAllStandardError().constData());
+        qWarning(
+            "the decoding tool failed: %s %s", qPrintable(tool.errorString()), tool.readAllStandardError().constData());
         return false;
     }
     return true;

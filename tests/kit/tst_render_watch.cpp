@@ -55,8 +55,8 @@ void TestRenderWatch::whatEndsTheWaitForTheFirstFrame()
     QFETCH(int, late);
 
     static constexpr auto limit = 300ms;
-    new kit::RenderWatch(*m_window, limit, [this](const QString &reason) { m_failures << reason; },
-        [this] { ++m_late; });
+    new kit::RenderWatch(
+        *m_window, limit, [this](const QString &reason) { m_failures << reason; }, [this] { ++m_late; });
     QSignalSpy frames(m_window.get(), &QQuickWindow::frameSwapped);
 
     switch (event) {
@@ -87,8 +87,8 @@ void TestRenderWatch::whatEndsTheWaitForTheFirstFrame()
 
 void TestRenderWatch::failuresAfterTheFirstFrameAreLeftToQt()
 {
-    new kit::RenderWatch(*m_window, 300ms, [this](const QString &reason) { m_failures << reason; },
-        [this] { ++m_late; });
+    new kit::RenderWatch(
+        *m_window, 300ms, [this](const QString &reason) { m_failures << reason; }, [this] { ++m_late; });
     QSignalSpy frames(m_window.get(), &QQuickWindow::frameSwapped);
     m_window->show();
     QTRY_VERIFY(!frames.isEmpty());

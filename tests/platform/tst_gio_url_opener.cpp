@@ -132,9 +132,10 @@ private:
             return false;
         const QByteArray running = commandLine(pid);
         return running.isEmpty() ||
-            running == QByteArray("/usr/bin/sleep\0"
-                                  "30\0",
-                           18) ||
+            running ==
+            QByteArray("/usr/bin/sleep\0"
+                       "30\0",
+                18) ||
             running.startsWith(QByteArray("/bin/sh\0", 8) + path("bin/lingering-browser").toUtf8() + '\0');
     }
     void registerHandlers()
@@ -362,7 +363,6 @@ void TestGioUrlOpener::canOpenThenOpen()
     }
     QVERIFY(!QFile::exists(m_desktop.path("pwned")));
 }
-
 
 // The session bus GIO announces launches on can go away while the app runs (the bus restarts,
 // the session ends it). That must not end the app, and a later press must still open the browser.

@@ -96,7 +96,8 @@ int main()
         check(has(">PerMonitorV2</dpiAwareness>"), "manifest: per-monitor-v2 DPI awareness");
         check(has(">true/pm</dpiAware>"), "manifest: per-monitor DPI awareness for older systems");
         check(has(">UTF-8</activeCodePage>"), "manifest: UTF-8 code page");
-        check(has("<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"), "manifest: Windows 10 and 11 supported");
+        check(has("<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"),
+            "manifest: Windows 10 and 11 supported");
         check(has("level=\"asInvoker\""), "manifest: runs as the invoking user");
     }
 

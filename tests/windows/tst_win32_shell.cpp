@@ -57,7 +57,7 @@ void checkWideConversion()
 
 // Runs the checks on a worker thread with a COM apartment of its own, as the URL opener does;
 // says ok and returns 0 when none failed.
-template <typename Checks>
+template<typename Checks>
 int runChecks(const char *mode, Checks checks)
 {
     std::thread worker([&] {

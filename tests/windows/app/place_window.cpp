@@ -6,11 +6,14 @@
 #include <windows.h>
 int wmain(int argc, wchar_t **argv)
 {
-    if (argc != 6) return 1;
+    if (argc != 6)
+        return 1;
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     HWND window = nullptr;
-    for (int i = 0; i < 300 && !(window = FindWindowW(nullptr, argv[1])); ++i) Sleep(100);
-    if (!window) return 2;
+    for (int i = 0; i < 300 && !(window = FindWindowW(nullptr, argv[1])); ++i)
+        Sleep(100);
+    if (!window)
+        return 2;
     const int x = _wtoi(argv[2]), y = _wtoi(argv[3]), w = _wtoi(argv[4]), h = _wtoi(argv[5]);
     for (int round = 0; round < 3; ++round) {
         RECT outer, inner;
@@ -19,10 +22,11 @@ int wmain(int argc, wchar_t **argv)
         POINT origin {0, 0};
         ClientToScreen(window, &origin);
         const int left = origin.x - outer.left, top = origin.y - outer.top;
-        const int right = (outer.right - outer.left) - left - inner.right, bottom = (outer.bottom - outer.top) - top - inner.bottom;
+        const int right = (outer.right - outer.left) - left - inner.right,
+                  bottom = (outer.bottom - outer.top) - top - inner.bottom;
         // The frame around the client area, as it is now: set again until it settles.
-        if (!SetWindowPos(window, nullptr, x - left, y - top, w + left + right, h + top + bottom,
-                SWP_NOZORDER | SWP_NOACTIVATE))
+        if (!SetWindowPos(
+                window, nullptr, x - left, y - top, w + left + right, h + top + bottom, SWP_NOZORDER | SWP_NOACTIVATE))
             return 3;
         Sleep(300);
     }

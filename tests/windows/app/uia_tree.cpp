@@ -20,20 +20,34 @@ namespace {
 const char *controlTypeName(long id)
 {
     switch (id) {
-    case UIA_ButtonControlTypeId: return "Button";
-    case UIA_CustomControlTypeId: return "Custom";
-    case UIA_GroupControlTypeId: return "Group";
-    case UIA_HyperlinkControlTypeId: return "Hyperlink";
-    case UIA_ListControlTypeId: return "List";
-    case UIA_ListItemControlTypeId: return "ListItem";
-    case UIA_PaneControlTypeId: return "Pane";
-    case UIA_ScrollBarControlTypeId: return "ScrollBar";
-    case UIA_TextControlTypeId: return "Text";
-    case UIA_TitleBarControlTypeId: return "TitleBar";
-    case UIA_WindowControlTypeId: return "Window";
-    case UIA_DocumentControlTypeId: return "Document";
-    case UIA_ImageControlTypeId: return "Image";
-    default: return "Other";
+    case UIA_ButtonControlTypeId:
+        return "Button";
+    case UIA_CustomControlTypeId:
+        return "Custom";
+    case UIA_GroupControlTypeId:
+        return "Group";
+    case UIA_HyperlinkControlTypeId:
+        return "Hyperlink";
+    case UIA_ListControlTypeId:
+        return "List";
+    case UIA_ListItemControlTypeId:
+        return "ListItem";
+    case UIA_PaneControlTypeId:
+        return "Pane";
+    case UIA_ScrollBarControlTypeId:
+        return "ScrollBar";
+    case UIA_TextControlTypeId:
+        return "Text";
+    case UIA_TitleBarControlTypeId:
+        return "TitleBar";
+    case UIA_WindowControlTypeId:
+        return "Window";
+    case UIA_DocumentControlTypeId:
+        return "Document";
+    case UIA_ImageControlTypeId:
+        return "Image";
+    default:
+        return "Other";
     }
 }
 

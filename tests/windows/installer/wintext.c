@@ -10,9 +10,9 @@
  *                       write, move or delete it), prints "held" and keeps it open until ended
  * Named Uninstall.exe it is a stand-in uninstaller: it writes C:\uninstaller-ran.txt and ends, so
  * a test sees whether an installer started it. */
-#include <windows.h>
 #include <stdio.h>
 #include <wchar.h>
+#include <windows.h>
 
 static void put(const wchar_t *text)
 {
@@ -29,7 +29,7 @@ static void put_line(const wchar_t *prefix, const wchar_t *text)
     for (const wchar_t *p = text; *p; ++p) {
         if (*p == L'\r')
             continue;
-        wchar_t c[2] = { *p, 0 };
+        wchar_t c[2] = {*p, 0};
         put(*p == L'\n' ? L"\\n" : c);
     }
     put(L"\n");
@@ -97,7 +97,7 @@ int wmain(int argc, wchar_t **argv)
             wcscat(line, L" ");
             wcscat(line, argv[i]);
         }
-        STARTUPINFOW startup = { sizeof startup };
+        STARTUPINFOW startup = {sizeof startup};
         PROCESS_INFORMATION process;
         if (!CreateProcessW(NULL, line, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process)) {
             fprintf(stderr, "cannot start %ls: error %lu\n", line, GetLastError());
