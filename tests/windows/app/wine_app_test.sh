@@ -200,7 +200,9 @@ screen_reader) # UIA_TREE_EXE DESCRIPTION ADDRESS LEGAL_LINE
     }
     tree "$work/uia-home"
     has "$work/uia-home.txt" "" Window "$product"
-    has "$work/uia-home.txt" "  +" "(Text|Custom)" "$product"
+    # The heading: Qt 6.8 gives UI Automation no heading type or level for a Qt Quick item (its
+    # level goes through an attributes interface Qt Quick does not have), so Text.
+    has "$work/uia-home.txt" "  +" Text "$product"
     has "$work/uia-home.txt" "  +" Text "$description"
     has "$work/uia-home.txt" "  +" Button "Platformani ochish"
     has "$work/uia-home.txt" "  +" Button "Ilova haqida"
