@@ -1,6 +1,7 @@
 # Each library exposes its own headers only: its include root in the build tree holds one link,
-# to its own folder, so that an include across the layers is not found (the kit and the platform
-# layer never include the app, the platform layer never the kit, and neither reaches the tests).
+# to its own folder, so that an include across the layers is not found (the kit and the
+# operating-system layer never include the app, the operating-system layer never the kit, and
+# neither reaches the tests).
 
 # plenvik_expose_headers(<target>): headers as "<folder>/<file>.h", <folder> being the name of
 # the target's source folder.

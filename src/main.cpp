@@ -5,7 +5,7 @@
 #include "app/url_opener_setup.h"
 #include "app/window_start.h"
 #include "kit/toolkit.h"
-#include "platform/single_instance.h"
+#include "os/single_instance.h"
 #include "product_config.h"
 
 #include <QGuiApplication>
@@ -26,7 +26,7 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
 
     // Decided before anything slow: a second start hands over to the window that is there.
-    platform::SingleInstance instance(platform::sessionInstanceLocation(QString::fromLatin1(plenvik::config::appId)));
+    os::SingleInstance instance(os::sessionInstanceLocation(QString::fromLatin1(plenvik::config::appId)));
     if (instance.askRunningInstanceToComeForward())
         return 0;
 
@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
     plenvik::finishStartAfterFirstFrame(*window, config); // the icon, the opener's preparation
 
     // Later starts are answered from here on.
-    QObject::connect(&instance, &platform::SingleInstance::activationRequested, window.get(),
+    QObject::connect(&instance, &os::SingleInstance::activationRequested, window.get(),
         [view = window.get()] { kit::bringForward(*view); });
     instance.listen();
 

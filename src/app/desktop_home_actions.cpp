@@ -3,7 +3,7 @@
 #include "product_config.h"
 
 #include "kit/async.h"
-#include "platform/url_opener.h"
+#include "os/url_opener.h"
 
 #include <QUrl>
 
@@ -19,9 +19,9 @@ QCoro::Task<> DesktopHomeActions::openWeb()
 {
     const QString address =
         QUrl(QString::fromUtf16(config::platformAddress)).toString(); // valid: checked when configured
-    platform::UrlOpener *opener = platform::UrlOpener::instance();
+    os::UrlOpener *opener = os::UrlOpener::instance();
     if (!opener)
-        throw platform::UrlOpenerError("opening " + address.toStdString() + ": no URL opener is registered");
+        throw os::UrlOpenerError("opening " + address.toStdString() + ": no URL opener is registered");
     if (!co_await opener->canOpen(address))
         co_return;
     co_await opener->open(address); // its answer changes nothing

@@ -1,6 +1,6 @@
 #include "start_failure.h"
 
-#include "platform/error_box.h"
+#include "os/error_box.h"
 #include "product_config.h"
 
 #include <QQmlError>
@@ -21,7 +21,7 @@ QString startFailureMessage(const QList<QQmlError> &errors)
 
 void reportStartFailure(const QList<QQmlError> &errors)
 {
-    platform::showErrorBox(QString::fromUtf16(config::name), startFailureMessage(errors));
+    os::showErrorBox(QString::fromUtf16(config::name), startFailureMessage(errors));
 }
 
 } // namespace plenvik

@@ -11,7 +11,7 @@ namespace plenvik {
 void setUpUrlOpener(const UrlOpenerFactory &create)
 {
     try {
-        platform::UrlOpener::setInstance(create());
+        os::UrlOpener::setInstance(create());
     } catch (const std::exception &e) {
         qWarning("%ls: the URL opener could not be set up (%s); the application may not work as expected.",
             qUtf16Printable(QString::fromUtf16(config::name)), e.what());

@@ -6,9 +6,9 @@
 #include "kit/first_frame.h"
 #include "kit/render_watch.h"
 #include "kit/toolkit.h"
-#include "platform/single_instance.h"
-#include "platform/url_opener.h"
-#include "platform/window_background.h"
+#include "os/single_instance.h"
+#include "os/url_opener.h"
+#include "os/window_background.h"
 
 #include <QColor>
 #include <QCoreApplication>
@@ -27,7 +27,7 @@ Q_LOGGING_CATEGORY(lcStart, "plenvik.start", QtWarningMsg)
 
 void showPageColourUntilFirstFrame()
 {
-    platform::showUntilFirstFrame(QColor::fromRgba(config::pageColor));
+    os::showUntilFirstFrame(QColor::fromRgba(config::pageColor));
 }
 
 namespace {
@@ -62,14 +62,14 @@ void keepPipelineCache(const QString &folder)
 void finishStartAfterFirstFrame(QQuickWindow &window, const kit::AppConfig &config)
 {
     kit::afterFirstFrame(window, [&window, config] {
-        platform::firstFramePresented(window);
+        os::firstFramePresented(window);
         kit::applyWindowIcon(config);
-        if (platform::UrlOpener *opener = platform::UrlOpener::instance())
+        if (os::UrlOpener *opener = os::UrlOpener::instance())
             opener->prepare(QString::fromUtf16(config::platformAddress));
     });
 }
 
-void watchRendering(QQuickWindow &window, platform::SingleInstance &instance)
+void watchRendering(QQuickWindow &window, os::SingleInstance &instance)
 {
     // Long enough for a first frame on a slow PC, short enough not to look hung: revealed
     // sooner, a window shows its undrawn inside (a flash on Windows) where a frame was coming.
@@ -90,12 +90,12 @@ void watchRendering(QQuickWindow &window, platform::SingleInstance &instance)
                 qWarning("could not start again; the window stays as it is");
                 instance.listen();
             }
-            platform::firstFramePresented(window);
+            os::firstFramePresented(window);
         },
         [&window, limit] {
             qCDebug(
                 lcStart, "nothing drawn %lld s after the window appeared; revealed as it is", qlonglong(limit.count()));
-            platform::firstFramePresented(window);
+            os::firstFramePresented(window);
         });
 }
 

@@ -6,7 +6,7 @@ class QString;
 namespace kit {
 struct AppConfig;
 }
-namespace platform {
+namespace os {
 class SingleInstance;
 }
 
@@ -34,6 +34,6 @@ void finishStartAfterFirstFrame(QQuickWindow &window, const kit::AppConfig &conf
 // device, or a failed swap chain or frame), this instance hands over to a start of its own on
 // Qt Quick's software backend and ends; where that cannot be, and whenever the window has been
 // exposed for 3 s without a frame, the window is revealed as it is (logged on plenvik.start).
-void watchRendering(QQuickWindow &window, platform::SingleInstance &instance);
+void watchRendering(QQuickWindow &window, os::SingleInstance &instance);
 
 } // namespace plenvik

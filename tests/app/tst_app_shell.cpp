@@ -4,7 +4,7 @@
 
 #include "kit/theme.h"
 #include "kit/toolkit.h"
-#include "platform/url_opener.h"
+#include "os/url_opener.h"
 #include "product_config.h"
 #include "support/expected.h"
 #include "support/fake_url_opener.h"
@@ -57,22 +57,22 @@ private slots:
 
 void TestAppShell::aFailedUrlOpenerSetUpIsOneLineAndStartUpGoesOn()
 {
-    platform::UrlOpener::setInstance(nullptr);
+    os::UrlOpener::setInstance(nullptr);
     QTest::ignoreMessage(QtWarningMsg,
         QRegularExpression(QStringLiteral("^%1: the URL opener could not be set up \\(no shell service\\); "
                                           "the application may not work as expected\\.$")
                 .arg(QString::fromUtf16(expected::productName))));
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    setUpUrlOpener([]() -> std::unique_ptr<platform::UrlOpener> { throw std::runtime_error("no shell service"); });
-    QCOMPARE(platform::UrlOpener::instance(), nullptr);
+    setUpUrlOpener([]() -> std::unique_ptr<os::UrlOpener> { throw std::runtime_error("no shell service"); });
+    QCOMPARE(os::UrlOpener::instance(), nullptr);
 }
 
 void TestAppShell::theDesktopUrlOpenerIsSetUp()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    platform::UrlOpener::setInstance(nullptr);
+    os::UrlOpener::setInstance(nullptr);
     setUpUrlOpener();
-    QVERIFY(platform::UrlOpener::instance() != nullptr);
+    QVERIFY(os::UrlOpener::instance() != nullptr);
 }
 
 void TestAppShell::bringForwardShowsRestoresAndActivates()
@@ -197,7 +197,7 @@ void TestAppShell::theOpenerIsPreparedOnceAfterTheFirstFrame()
     }
     QTest::qWait(50); // work queued after the last of them has run
     QCOMPARE(opener->prepareCalls.size(), 1);
-    platform::UrlOpener::setInstance(nullptr);
+    os::UrlOpener::setInstance(nullptr);
 }
 
 // The narrow layout, whole, without scrolling, in the smallest window the user can make.

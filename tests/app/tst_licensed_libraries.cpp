@@ -1,7 +1,7 @@
 // The licence list covers every shared library of ours and of Qt that the running application has
 // loaded, those its QML imports load included, and lists none that it does not load.
 
-#include "platform/single_instance.h"
+#include "os/single_instance.h"
 #include "product_config.h"
 #include "support/process.h"
 
@@ -30,9 +30,9 @@ void TestLicensedLibraries::theListCoversWhatTheApplicationLoads()
 
     // Once it answers, its home screen is up and every QML import loaded.
     // (A start waits for the one that holds the start-up lock, until its window exists.)
-    const auto location = platform::sessionInstanceLocation(QString::fromLatin1(plenvik::config::appId));
+    const auto location = os::sessionInstanceLocation(QString::fromLatin1(plenvik::config::appId));
     QVERIFY(
-        QTest::qWaitFor([&] { return platform::SingleInstance(location).askRunningInstanceToComeForward(); }, 20000));
+        QTest::qWaitFor([&] { return os::SingleInstance(location).askRunningInstanceToComeForward(); }, 20000));
 
     QFile maps(QStringLiteral("/proc/%1/maps").arg(app->processId()));
     QVERIFY(maps.open(QIODevice::ReadOnly));

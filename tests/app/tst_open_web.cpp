@@ -92,7 +92,7 @@ void TestOpenWeb::doublePressRunsTwoIndependentActions()
 
 void TestOpenWeb::withoutAnOpenerTheFailureIsReported()
 {
-    platform::UrlOpener::setInstance(nullptr);
+    os::UrlOpener::setInstance(nullptr);
     QTest::ignoreMessage(QtWarningMsg,
         QRegularExpression(QStringLiteral("^Unhandled asynchronous error: .*no URL opener is registered$")));
     DesktopHomeActions actions;

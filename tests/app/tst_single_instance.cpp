@@ -3,7 +3,7 @@
 // is gone, beside processes of another user, and with runtime folders that are long, missing or
 // read-only.
 
-#include "platform/single_instance.h"
+#include "os/single_instance.h"
 #include "product_config.h"
 
 #include <fcntl.h>
@@ -32,7 +32,7 @@ namespace {
 
 const QString appId = QString::fromLatin1(plenvik::config::appId);
 
-// Logged on the platform.instance category (debug), which the starts below turn on.
+// Logged on the os.instance category (debug), which the starts below turn on.
 constexpr char askedToComeForward[] = "asked to come forward";
 constexpr char isTheInstance[] = "this start is the instance";
 constexpr char answering[] = "answering as";
@@ -46,7 +46,7 @@ public:
     {
         QProcessEnvironment env = environment;
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("platform.instance.debug=true"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("os.instance.debug=true"));
         env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{type}: %{category}: %{message}"));
         m_process.setProcessEnvironment(env);
         m_process.start(QStringLiteral(PLENVIK_EXECUTABLE), {});
@@ -102,7 +102,7 @@ private:
 // The name the running instance registered in the runtime folder.
 QString registeredName(const QString &runtime)
 {
-    QFile file(QDir(runtime).filePath(platform::sessionInstanceLocation(appId).key + QStringLiteral(".instance")));
+    QFile file(QDir(runtime).filePath(os::sessionInstanceLocation(appId).key + QStringLiteral(".instance")));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readLine()).trimmed() : QString();
 }
 
@@ -322,14 +322,14 @@ void TestSingleInstance::locationsAreTheUsersAndTheDisplays()
     qunsetenv("WAYLAND_DISPLAY");
     qputenv("DISPLAY", ":7");
     qputenv(variable.constData(), "one");
-    const platform::InstanceLocation one = platform::sessionInstanceLocation(appId);
-    QCOMPARE(platform::sessionInstanceLocation(appId).key, one.key);
+    const os::InstanceLocation one = os::sessionInstanceLocation(appId);
+    QCOMPARE(os::sessionInstanceLocation(appId).key, one.key);
     QCOMPARE(one.folder, m_runtime);
     QVERIFY(one.key.startsWith(appId));
 
     qputenv(variable.constData(), "two");
-    QVERIFY(platform::sessionInstanceLocation(appId).key != one.key);
-    QVERIFY(platform::sessionInstanceLocation(QStringLiteral("org.example.Other")).key != one.key);
+    QVERIFY(os::sessionInstanceLocation(appId).key != one.key);
+    QVERIFY(os::sessionInstanceLocation(QStringLiteral("org.example.Other")).key != one.key);
 }
 
 // Fonts and QML from a cold cache keep the first start busy for a while before its window exists.
@@ -427,7 +427,7 @@ void TestSingleInstance::anotherUsersServerIsNotTheInstance()
 {
     if (::geteuid() != 0)
         QSKIP("a process of another user needs root");
-    const platform::InstanceLocation location = platform::sessionInstanceLocation(appId);
+    const os::InstanceLocation location = os::sessionInstanceLocation(appId);
     const QString name = location.key + QStringLiteral("-otheruser");
     OtherUser server = OtherUser::server(name);
     QVERIFY2(server.ready(), "the other user's server did not listen");
@@ -468,7 +468,7 @@ void TestSingleInstance::anInstanceThatIsGoneIsReplaced()
 // executable replaces it, and then closes as an application does.
 void TestSingleInstance::theReplacedInstanceClosingLeavesTheReplacement()
 {
-    auto hung = std::make_unique<platform::SingleInstance>(platform::sessionInstanceLocation(appId));
+    auto hung = std::make_unique<os::SingleInstance>(os::sessionInstanceLocation(appId));
     QVERIFY(!hung->askRunningInstanceToComeForward());
     QVERIFY(hung->listen());
 
@@ -487,10 +487,10 @@ void TestSingleInstance::theReplacedInstanceClosingLeavesTheReplacement()
 // becomes a second instance beside it, and answers once it has gone.
 void TestSingleInstance::anInstanceThatStepsAsideIsWaitedForAndNotAsked()
 {
-    auto old = std::make_unique<platform::SingleInstance>(platform::sessionInstanceLocation(appId));
+    auto old = std::make_unique<os::SingleInstance>(os::sessionInstanceLocation(appId));
     QVERIFY(!old->askRunningInstanceToComeForward());
     QVERIFY(old->listen());
-    QSignalSpy asked(old.get(), &platform::SingleInstance::activationRequested);
+    QSignalSpy asked(old.get(), &os::SingleInstance::activationRequested);
     old->stepAside();
 
     Start next(environment());

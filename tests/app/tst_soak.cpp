@@ -124,7 +124,7 @@ void TestSoak::initTestCase()
 void TestSoak::cleanupTestCase()
 {
     m_view.reset();
-    platform::UrlOpener::setInstance(nullptr);
+    os::UrlOpener::setInstance(nullptr);
 }
 
 Footprint TestSoak::footprint()

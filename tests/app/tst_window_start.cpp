@@ -9,7 +9,7 @@
 
 #include "app/window_start.h"
 #include "kit/render_watch.h"
-#include "platform/single_instance.h"
+#include "os/single_instance.h"
 #include "product_config.h"
 
 #include <QCoreApplication>
@@ -55,9 +55,9 @@ int runAsSoftwareStart(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const QString result = qEnvironmentVariable(resultVariable);
-    platform::SingleInstanceLimits limits;
+    os::SingleInstanceLimits limits;
     limits.starting = std::chrono::milliseconds(qEnvironmentVariableIntValue(waitVariable));
-    platform::SingleInstance instance(platform::sessionInstanceLocation(appId), limits);
+    os::SingleInstance instance(os::sessionInstanceLocation(appId), limits);
     writeFile(result + QStringLiteral(".asking"), QByteArray::number(now()));
     if (instance.askRunningInstanceToComeForward()) {
         writeFile(result, "handed back " + QByteArray::number(now()));
@@ -141,10 +141,10 @@ void TestWindowStart::aFailedStartHandsOverToASoftwareStart()
     qputenv(waitVariable, QByteArray::number(waitMs));
 
     // This start, as the application's: the instance, its window watched.
-    auto failed = std::make_unique<platform::SingleInstance>(platform::sessionInstanceLocation(appId));
+    auto failed = std::make_unique<os::SingleInstance>(os::sessionInstanceLocation(appId));
     QVERIFY(!failed->askRunningInstanceToComeForward());
     QVERIFY(failed->listen());
-    QSignalSpy asked(failed.get(), &platform::SingleInstance::activationRequested);
+    QSignalSpy asked(failed.get(), &os::SingleInstance::activationRequested);
     auto window = std::make_unique<QQuickWindow>();
     QVERIFY2(!kit::rendersInSoftware(*window), "no GPU API here: the software renderer has nothing to fall back to");
     plenvik::watchRendering(*window, *failed);
@@ -179,7 +179,7 @@ void TestWindowStart::aWindowThatDrawsNothingIsRevealedAfterThreeSeconds()
     });
     revealedAt = 0;
 
-    platform::SingleInstance alone({}); // no location: runs alone
+    os::SingleInstance alone({}); // no location: runs alone
     QQuickWindow window;
     window.resize(200, 200);
     plenvik::watchRendering(window, alone);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/url_opener.h"
+#include "os/url_opener.h"
 
 #include <QCoroTimer>
 #include <QList>
@@ -43,7 +43,7 @@ inline FakeAnswer answersAfter(std::chrono::milliseconds delay, bool value = tru
 }
 
 // Answers as told and counts. It must outlive the answers it has not given yet.
-class FakeUrlOpener final : public platform::UrlOpener
+class FakeUrlOpener final : public os::UrlOpener
 {
 public:
     FakeAnswer canOpenAnswer;
@@ -78,7 +78,7 @@ private:
         --pending;
         ++answered;
         if (!how.failure.isEmpty())
-            throw platform::UrlOpenerError(how.failure.toStdString());
+            throw os::UrlOpenerError(how.failure.toStdString());
         co_return how.value;
     }
 };
@@ -88,7 +88,7 @@ inline FakeUrlOpener *registerFakeUrlOpener()
 {
     auto fake = std::make_unique<FakeUrlOpener>();
     FakeUrlOpener *raw = fake.get();
-    platform::UrlOpener::setInstance(std::move(fake));
+    os::UrlOpener::setInstance(std::move(fake));
     return raw;
 }
 

@@ -33,7 +33,7 @@ void check(bool ok, const char *what, const std::string &detail = {})
 
 void checkWideConversion()
 {
-    using platform::win32::toWide;
+    using os::win32::toWide;
     struct Case {
         const char *utf8;
         std::wstring wide;
@@ -62,7 +62,7 @@ int runChecks(const char *mode, Checks checks)
 {
     std::thread worker([&] {
         try {
-            const platform::win32::ComApartment com;
+            const os::win32::ComApartment com;
             checks();
         } catch (const std::exception &error) {
             check(false, "unexpected exception", error.what());
@@ -82,7 +82,7 @@ int main(int argc, char **argv)
     if (delegated || (argc >= 3 && std::strcmp(argv[1], "unhandled") == 0)) {
         return runChecks(argv[1], [&] {
             for (int i = 2; i < argc; ++i)
-                check(platform::win32::hasProtocolHandler(platform::win32::toWide(argv[i])) == delegated,
+                check(os::win32::hasProtocolHandler(os::win32::toWide(argv[i])) == delegated,
                     "hasProtocolHandler", std::string(argv[i]) + (delegated ? ": expected true" : ": expected false"));
         });
     }
@@ -96,11 +96,11 @@ int main(int argc, char **argv)
     checkWideConversion();
 
     return runChecks(argv[1], [&] {
-        check(platform::win32::hasProtocolHandler(L"https") == associated, "hasProtocolHandler(https)",
+        check(os::win32::hasProtocolHandler(L"https") == associated, "hasProtocolHandler(https)",
             associated ? "expected true" : "expected false");
-        check(!platform::win32::hasProtocolHandler(L"plenvik-no-such-scheme"), "hasProtocolHandler(unknown scheme)",
+        check(!os::win32::hasProtocolHandler(L"plenvik-no-such-scheme"), "hasProtocolHandler(unknown scheme)",
             "expected false");
         for (const std::string &url : urls)
-            check(platform::win32::shellOpen(platform::win32::toWide(url)) == associated, "shellOpen", url);
+            check(os::win32::shellOpen(os::win32::toWide(url)) == associated, "shellOpen", url);
     });
 }

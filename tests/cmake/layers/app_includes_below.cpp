@@ -2,4 +2,4 @@
 #include "app/desktop_home_actions.h"
 #include "kit/color/hct.h"
 #include "kit/toolkit.h"
-#include "platform/url_opener.h"
+#include "os/url_opener.h"

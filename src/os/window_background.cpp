@@ -4,7 +4,7 @@
 #include <QPlatformSurfaceEvent>
 #include <QWindow>
 
-namespace platform {
+namespace os {
 
 namespace {
 
@@ -36,4 +36,4 @@ void showUntilFirstFrame(const QColor &colour)
     qGuiApp->installEventFilter(new NativeBackground(colour, qGuiApp));
 }
 
-} // namespace platform
+} // namespace os

@@ -1,4 +1,4 @@
-#include "platform/url_opener.h"
+#include "os/url_opener.h"
 #include "support/await_task.h"
 
 #include <QAbstractEventDispatcher>
@@ -14,7 +14,7 @@
 #include <memory>
 #include <optional>
 
-using namespace platform;
+using namespace os;
 using testing_support::awaitTask;
 
 namespace {

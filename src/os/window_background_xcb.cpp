@@ -14,7 +14,7 @@
 #include <xcb/xcb.h>
 #endif
 
-namespace platform {
+namespace os {
 
 namespace {
 
@@ -68,4 +68,4 @@ void firstFramePresented(QWindow &window)
     Q_UNUSED(window); // the frame covers the background; nothing to undo
 }
 
-} // namespace platform
+} // namespace os

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace platform {
+namespace os {
 
 void showErrorBox(const QString &title, const QString &text)
 {
@@ -10,4 +10,4 @@ void showErrorBox(const QString &title, const QString &text)
         reinterpret_cast<const wchar_t *>(title.utf16()), MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 
-} // namespace platform
+} // namespace os

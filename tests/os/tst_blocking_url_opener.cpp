@@ -1,4 +1,4 @@
-#include "platform/blocking_url_opener.h"
+#include "os/blocking_url_opener.h"
 #include "support/await_task.h"
 
 #include <QDir>
@@ -12,7 +12,7 @@
 #include <semaphore>
 #include <vector>
 
-using namespace platform;
+using namespace os;
 using testing_support::awaitTask;
 using namespace std::chrono_literals;
 

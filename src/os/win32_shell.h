@@ -7,7 +7,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace platform::win32 {
+namespace os::win32 {
 
 // Whether the system associates an application with a URL scheme such as L"https", by a command
 // line or by a COM handler (DelegateExecute, as packaged browsers register).
@@ -34,4 +34,4 @@ private:
     bool m_initialised = false;
 };
 
-} // namespace platform::win32
+} // namespace os::win32

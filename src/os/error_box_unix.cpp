@@ -1,7 +1,7 @@
 #include "error_box.h"
 
-namespace platform {
+namespace os {
 
 void showErrorBox(const QString &, const QString &) { }
 
-} // namespace platform
+} // namespace os

@@ -7,7 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace platform {
+namespace os {
 
 // An operation of the URL opener could not give an answer (the system refused, a helper hung).
 class UrlOpenerError : public std::runtime_error
@@ -51,4 +51,4 @@ bool isExternalUrl(const QString &url);
 // This operating system's opener (one implementation per system, chosen at build time).
 std::unique_ptr<UrlOpener> createDesktopUrlOpener(DesktopUrlOpenerLimits limits = {});
 
-} // namespace platform
+} // namespace os

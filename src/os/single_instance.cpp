@@ -17,9 +17,9 @@
 #include <unistd.h>
 #endif
 
-Q_LOGGING_CATEGORY(lcInstance, "platform.instance", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcInstance, "os.instance", QtWarningMsg)
 
-namespace platform {
+namespace os {
 
 namespace {
 
@@ -247,4 +247,4 @@ void SingleInstance::answer()
     }
 }
 
-} // namespace platform
+} // namespace os

@@ -8,7 +8,7 @@
 
 #include <system_error>
 
-namespace platform {
+namespace os {
 
 namespace {
 
@@ -38,4 +38,4 @@ std::unique_ptr<UrlOpener> createDesktopUrlOpener(DesktopUrlOpenerLimits limits)
     return std::make_unique<BlockingUrlOpener>(std::move(calls), limits);
 }
 
-} // namespace platform
+} // namespace os

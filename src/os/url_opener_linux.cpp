@@ -22,7 +22,7 @@
 #include <gio/gio.h>
 #pragma pop_macro("signals")
 
-namespace platform {
+namespace os {
 
 namespace {
 
@@ -311,4 +311,4 @@ std::unique_ptr<UrlOpener> createDesktopUrlOpener(DesktopUrlOpenerLimits limits)
     return std::make_unique<BlockingUrlOpener>(std::move(calls), limits);
 }
 
-} // namespace platform
+} // namespace os

@@ -6,7 +6,7 @@
 
 class QThreadPool;
 
-namespace platform {
+namespace os {
 
 // System calls that answer only by blocking the calling thread (the Windows shell's; on Linux,
 // GIO's, each waited for on a main context of its own). They run on worker threads, so the UI
@@ -39,4 +39,4 @@ private:
 // The worker threads every BlockingUrlOpener hands its calls to, shared by all of them.
 QThreadPool &blockingCallWorkers();
 
-} // namespace platform
+} // namespace os

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <memory>
 
-namespace platform {
+namespace os {
 
 // Where the instances of an application in one user session find each other: a folder that only
 // the user can write to, and a key that names the files in it. No folder: each start runs alone.
@@ -67,4 +67,4 @@ private:
     QLocalServer m_server;
 };
 
-} // namespace platform
+} // namespace os

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-namespace platform::win32 {
+namespace os::win32 {
 
 namespace {
 
@@ -106,4 +106,4 @@ ComApartment::~ComApartment()
         CoUninitialize();
 }
 
-} // namespace platform::win32
+} // namespace os::win32

@@ -2,7 +2,7 @@
 
 #include <QUrl>
 
-namespace platform {
+namespace os {
 
 namespace {
 std::unique_ptr<UrlOpener> &slot()
@@ -28,4 +28,4 @@ bool isExternalUrl(const QString &url)
     return parsed.isValid() && parsed.scheme().size() > 1 && parsed.scheme() != QLatin1String("file");
 }
 
-} // namespace platform
+} // namespace os

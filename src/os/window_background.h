@@ -4,7 +4,7 @@
 
 class QWindow;
 
-namespace platform {
+namespace os {
 
 // What the system shows of a top-level window between its appearing and its first frame: the
 // given colour, instead of black (X11 without a compositor), white or whatever was behind it.
@@ -22,4 +22,4 @@ void setNativeBackground(QWindow &window, const QColor &colour);
 // Tells the system that the window has presented its first frame (Windows: uncloaks it).
 void firstFramePresented(QWindow &window);
 
-} // namespace platform
+} // namespace os

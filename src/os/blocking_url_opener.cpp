@@ -7,7 +7,7 @@
 
 #include <exception>
 
-namespace platform {
+namespace os {
 
 // Threads that wait for calls, started once and kept: a press hands its call to a thread that is
 // ready instead of starting one. Waiting threads take no CPU time and wake up for nothing. A call
@@ -101,4 +101,4 @@ QCoro::Task<bool> BlockingUrlOpener::open(QString url)
     return run(m_calls.open, std::move(url), m_limits.open, "open");
 }
 
-} // namespace platform
+} // namespace os

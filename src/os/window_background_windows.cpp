@@ -11,7 +11,7 @@
 
 #include <dwmapi.h>
 
-namespace platform {
+namespace os {
 
 namespace {
 
@@ -43,4 +43,4 @@ void firstFramePresented(QWindow &window)
         cloak(window, FALSE);
 }
 
-} // namespace platform
+} // namespace os

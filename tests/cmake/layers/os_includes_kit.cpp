@@ -1,0 +1,2 @@
+// The operating-system layer cannot see the kit.
+#include "kit/toolkit.h"

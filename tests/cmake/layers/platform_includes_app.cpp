@@ -1,2 +1,0 @@
-// The platform layer cannot see the app.
-#include "app/desktop_home_actions.h"

@@ -1,2 +1,0 @@
-// The platform layer cannot see the kit.
-#include "kit/toolkit.h"
