@@ -8,10 +8,11 @@ set(PLENVIK_MATERIAL_ICONS_FONT
 
 # Only the faces the design uses, each given the weight class it really has, under a family name
 # of their own: where Sora is installed system-wide too, its faces (with the wrong weight
-# classes) would otherwise join the family and win the match.
-set(_sora_faces "Regular:400" "SemiBold:600" "ExtraBold:800")
+# classes) would otherwise join the family and win the match. Each is STYLE:WEIGHT, the weight it
+# is used for.
+set(PLENVIK_FONT_FACES "Regular:400" "SemiBold:600" "ExtraBold:800")
 set(PLENVIK_FONT_FAMILY "${PLENVIK_PRODUCT_NAME} Sora")
-foreach(face IN LISTS _sora_faces)
+foreach(face IN LISTS PLENVIK_FONT_FACES)
     string(REPLACE ":" ";" face "${face}")
     list(GET face 0 style)
     if(NOT EXISTS "${PLENVIK_SORA_DIR}/Sora-${style}.otf")
@@ -51,7 +52,7 @@ set(PLENVIK_ICON_FONT_FAMILY "${PLENVIK_PRODUCT_NAME} Icons")
 # generated files are only known in the folder that makes them. Sets OUT to their paths.
 function(plenvik_add_font_faces OUT)
     set(files "")
-    foreach(face IN LISTS _sora_faces)
+    foreach(face IN LISTS PLENVIK_FONT_FACES)
         string(REPLACE ":" ";" face "${face}")
         list(GET face 0 style)
         list(GET face 1 weight)

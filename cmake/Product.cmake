@@ -1,5 +1,5 @@
-# Plenvik's product values, each written once here. The C++ values (product_config.h), the QML
-# Product singleton, the icon, the desktop file, the metainfo, the Windows resources and the
+# Plenvik's product values, each written once here. The Product class for C++ and QML
+# (src/app/product.h.in), the icon, the desktop file, the metainfo, the Windows resources and the
 # packages are generated from them. Read before project(), which takes the version and summary.
 
 set(PLENVIK_PRODUCT_NAME "Plenvik")
@@ -67,4 +67,3 @@ foreach(colour BRAND PAGE CARD CARD_BORDER BADGE HEADING MUTED_TEXT)
     endif()
     set(PLENVIK_${colour}_ARGB "0xFF${CMAKE_MATCH_1}")
 endforeach()
-list(JOIN PLENVIK_WINDOW_ICON_SIZES ", " PLENVIK_WINDOW_ICON_SIZES_CXX)

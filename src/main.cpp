@@ -1,15 +1,13 @@
 #include "app/bundled_plugins.h"
 #include "app/command_line.h"
 #include "app/desktop_app.h"
-#include "app/start_failure.h"
 #include "app/url_opener_setup.h"
 #include "app/window_start.h"
 #include "kit/toolkit.h"
 #include "os/single_instance.h"
-#include "product_config.h"
+#include "product.h"
 
 #include <QGuiApplication>
-#include <QStandardPaths>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KitPlugin)
@@ -26,7 +24,7 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
 
     // Decided before anything slow: a second start hands over to the window that is there.
-    os::SingleInstance instance(os::sessionInstanceLocation(QString::fromLatin1(plenvik::config::appId)));
+    os::SingleInstance instance(os::sessionInstanceLocation(plenvik::Product::appId()));
     if (instance.askRunningInstanceToComeForward())
         return 0;
 
@@ -34,19 +32,9 @@ int main(int argc, char *argv[])
 
     const kit::AppConfig config = plenvik::DesktopApp().configuration();
     kit::applyConfiguration(config); // names, locale, fonts, theme
-    plenvik::showPageColourUntilFirstFrame();
-#ifdef Q_OS_WIN
-    plenvik::keepPipelineCache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
-#endif
-    const auto window = kit::createHomeView(config);
-    if (window->status() != QQuickView::Ready) {
-        plenvik::reportStartFailure(window->errors());
+    const auto window = plenvik::startHomeWindow(config, instance);
+    if (!window)
         return 1;
-    }
-    // Revealed a few seconds after it is exposed at the latest, drawn or not.
-    plenvik::watchRendering(*window, instance);
-    kit::showCentred(*window);
-    plenvik::finishStartAfterFirstFrame(*window, config); // the icon, the opener's preparation
 
     // Later starts are answered from here on.
     QObject::connect(&instance, &os::SingleInstance::activationRequested, window.get(),

@@ -21,7 +21,7 @@ Rectangle {
             applicationName: Product.name
             applicationVersion: Product.version
             legalLine: Product.legalLine
-            licenses: Product.licenses
+            licenses: LicenseTexts.index(Product.licenseIndex)
             Component.onCompleted: open()
         }
 
@@ -78,8 +78,7 @@ Rectangle {
                     objectName: "heading"
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: Product.name
-                    // The theme's font names the face with the weight (see Theme::font).
-                    font: Theme.font(28, 800)
+                    font: Theme.weighted(Theme.headlineMedium, 800)
                     color: Product.headingColor
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
@@ -91,7 +90,7 @@ Rectangle {
                     objectName: "description"
                     width: parent.width
                     text: Product.description
-                    font: Theme.font(14, 400)
+                    font: Theme.bodyMedium
                     color: Product.mutedTextColor
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
@@ -107,7 +106,7 @@ Rectangle {
                     glyph: "open_in_new"
                     text: "Platformani ochish"
                     containerColor: Product.brandColor
-                    onClicked: actions.openPlatform()
+                    onClicked: actions.startOpenWeb()
                 }
 
                 Item { width: 1; height: 10 }
@@ -127,7 +126,7 @@ Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: Product.platformAddress
                     textFormat: Text.PlainText
-                    font: Theme.font(13, 400)
+                    font: Theme.font(13, 400) // between the scale's bodySmall (12) and bodyMedium (14)
                     color: Product.mutedTextColor
                     Accessible.role: Accessible.StaticText
                     Accessible.name: text

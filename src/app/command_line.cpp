@@ -1,6 +1,6 @@
 #include "command_line.h"
 
-#include "product_config.h"
+#include "product.h"
 
 #include <QFileInfo>
 
@@ -43,7 +43,7 @@ QString helpText(const QString &program)
            "  -v, --version  Show the version and exit.\n"
            "\n"
            "Qt's own options, such as -platform, -qwindowgeometry and -style, are passed on to Qt.\n"_s.arg(
-               program, QString::fromUtf8(config::summary));
+               program, Product::summary());
 }
 
 StartRequest usageError(const QString &program, const QString &problem)
@@ -96,14 +96,14 @@ StartRequest readStartRequest(const QStringList &arguments, const DisplayEnviron
         return {.run = false, .standardOutput = helpText(program)};
     if (version)
         return {.run = false,
-            .standardOutput = u"%1 %2\n"_s.arg(QString::fromUtf16(config::name), QString::fromLatin1(config::version))};
+            .standardOutput = u"%1 %2\n"_s.arg(Product::name(), Product::version())};
 
     if (environment.displayNamedByEnvironment && !displayChosen && environment.qpaPlatform.isEmpty() &&
         environment.display.isEmpty() && environment.waylandDisplay.isEmpty()) {
         return {.run = false,
             .exitCode = 1,
             .standardError = u"%1 needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"_s.arg(
-                QString::fromUtf16(config::name))};
+                Product::name())};
     }
     return {};
 }

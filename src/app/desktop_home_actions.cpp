@@ -1,15 +1,13 @@
 #include "desktop_home_actions.h"
 
-#include "product_config.h"
+#include "product.h"
 
 #include "kit/async.h"
 #include "os/url_opener.h"
 
-#include <QUrl>
-
 namespace plenvik {
 
-void DesktopHomeActions::openPlatform()
+void DesktopHomeActions::startOpenWeb()
 {
     kit::runDetached(openWeb());
 }
@@ -17,11 +15,10 @@ void DesktopHomeActions::openPlatform()
 // Nothing is caught here: a failing opener ends the action and is reported by the toolkit.
 QCoro::Task<> DesktopHomeActions::openWeb()
 {
-    const QString address =
-        QUrl(QString::fromUtf16(config::platformAddress)).toString(); // valid: checked when configured
+    const QUrl &address = Product::platformUrl();
     os::UrlOpener *opener = os::UrlOpener::instance();
     if (!opener)
-        throw os::UrlOpenerError("opening " + address.toStdString() + ": no URL opener is registered");
+        throw os::UrlOpenerError("opening " + address.toString().toStdString() + ": no URL opener is registered");
     if (!co_await opener->canOpen(address))
         co_return;
     co_await opener->open(address); // its answer changes nothing

@@ -15,11 +15,12 @@ class DesktopHomeActions : public QObject
 public:
     using QObject::QObject;
 
-    // The primary button: starts opening the platform and returns at once. Presses are not
-    // guarded; each one is its own action.
-    Q_INVOKABLE void openPlatform();
+    // The primary button: starts openWeb() and returns at once. Presses are not guarded; each
+    // one is its own action.
+    Q_INVOKABLE void startOpenWeb();
 
 private:
+    // Opens the platform's address in the user's browser, if the system can open it.
     static QCoro::Task<> openWeb();
 };
 

@@ -1,7 +1,7 @@
 #include "start_failure.h"
 
 #include "os/error_box.h"
-#include "product_config.h"
+#include "product.h"
 
 #include <QQmlError>
 
@@ -14,14 +14,14 @@ QString startFailureMessage(const QList<QQmlError> &errors)
     QString reason;
     if (!errors.isEmpty())
         reason = errors.last().description().isEmpty() ? errors.last().toString() : errors.last().description();
-    const QString name = QString::fromUtf16(config::name);
+    const QString name = Product::name();
     return name + QStringLiteral(" ishga tushmadi: ") + reason.trimmed() + u'\n' + name +
         QStringLiteral("ni qayta o'rnating.");
 }
 
 void reportStartFailure(const QList<QQmlError> &errors)
 {
-    os::showErrorBox(QString::fromUtf16(config::name), startFailureMessage(errors));
+    os::showErrorBox(Product::name(), startFailureMessage(errors));
 }
 
 } // namespace plenvik

@@ -1,6 +1,6 @@
 #include "url_opener_setup.h"
 
-#include "product_config.h"
+#include "product.h"
 
 #include <QString>
 
@@ -14,7 +14,7 @@ void setUpUrlOpener(const UrlOpenerFactory &create)
         os::UrlOpener::setInstance(create());
     } catch (const std::exception &e) {
         qWarning("%ls: the URL opener could not be set up (%s); the application may not work as expected.",
-            qUtf16Printable(QString::fromUtf16(config::name)), e.what());
+            qUtf16Printable(Product::name()), e.what());
     }
 }
 

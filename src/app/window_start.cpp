@@ -1,10 +1,10 @@
 #include "window_start.h"
 
-#include "product_config.h"
+#include "product.h"
+#include "start_failure.h"
 
 #include "kit/app_config.h"
 #include "kit/first_frame.h"
-#include "kit/render_watch.h"
 #include "kit/toolkit.h"
 #include "os/single_instance.h"
 #include "os/url_opener.h"
@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QString>
 
 #include <cstdlib>
@@ -24,11 +25,6 @@
 namespace plenvik {
 
 Q_LOGGING_CATEGORY(lcStart, "plenvik.start", QtWarningMsg)
-
-void showPageColourUntilFirstFrame()
-{
-    os::showUntilFirstFrame(QColor::fromRgba(config::pageColor));
-}
 
 namespace {
 
@@ -65,16 +61,16 @@ void finishStartAfterFirstFrame(QQuickWindow &window, const kit::AppConfig &conf
         os::firstFramePresented(window);
         kit::applyWindowIcon(config);
         if (os::UrlOpener *opener = os::UrlOpener::instance())
-            opener->prepare(QString::fromUtf16(config::platformAddress));
+            opener->prepare(Product::platformUrl());
     });
 }
 
-void watchRendering(QQuickWindow &window, os::SingleInstance &instance)
+void watchFirstFrame(QQuickWindow &window, os::SingleInstance &instance)
 {
     // Long enough for a first frame on a slow PC, short enough not to look hung: revealed
     // sooner, a window shows its undrawn inside (a flash on Windows) where a frame was coming.
     constexpr std::chrono::seconds limit {3};
-    new kit::RenderWatch(
+    new kit::FirstFrameWatch(
         window, limit,
         [&window, &instance](const QString &reason) {
             if (!kit::rendersInSoftware(window)) {
@@ -97,6 +93,24 @@ void watchRendering(QQuickWindow &window, os::SingleInstance &instance)
                 lcStart, "nothing drawn %lld s after the window appeared; revealed as it is", qlonglong(limit.count()));
             os::firstFramePresented(window);
         });
+}
+
+std::unique_ptr<QQuickView> startHomeWindow(const kit::AppConfig &config, os::SingleInstance &instance)
+{
+    os::showUntilFirstFrame(config.pageColor);
+#ifdef Q_OS_WIN
+    keepPipelineCache(QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+#endif
+    auto window = kit::createHomeView(config);
+    if (window->status() != QQuickView::Ready) {
+        reportStartFailure(window->errors());
+        return nullptr;
+    }
+    // Revealed a few seconds after it is exposed at the latest, drawn or not.
+    watchFirstFrame(*window, instance);
+    kit::showCentred(*window);
+    finishStartAfterFirstFrame(*window, config);
+    return window;
 }
 
 } // namespace plenvik

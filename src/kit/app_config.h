@@ -21,6 +21,7 @@ struct AppConfig {
     QString desktopFileName; // the installed .desktop file's name without suffix; ties windows to it
     QStringList windowIcons; // the application icon, one image file per size
     QColor seedColor; // the colour scheme is generated from it (light tonal spot)
+    QColor pageColor; // the window's, shown by the system too until its first frame
     QString fontFamily; // for all text
     QList<FontFace> fontFaces; // the family's faces, loaded before the first frame
     QStringList iconFonts; // glyph fonts (resource paths)

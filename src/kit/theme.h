@@ -34,6 +34,7 @@ class Theme : public QObject
 
     Q_PROPERTY(QString fontFamily READ fontFamily NOTIFY typographyChanged)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily NOTIFY typographyChanged)
+    Q_PROPERTY(QFont headlineMedium READ headlineMedium NOTIFY typographyChanged)
     Q_PROPERTY(QFont headlineSmall READ headlineSmall NOTIFY typographyChanged)
     Q_PROPERTY(QFont titleLarge READ titleLarge NOTIFY typographyChanged)
     Q_PROPERTY(QFont bodyLarge READ bodyLarge NOTIFY typographyChanged)
@@ -84,6 +85,7 @@ public:
     QString fontFamily() const { return m_fontFamily; }
     QString iconFontFamily() const { return m_iconFontFamilies.value(0); }
     QStringList iconFontFamilies() const { return m_iconFontFamilies; }
+    QFont headlineMedium() const { return font(28, 400); }
     QFont headlineSmall() const { return font(24, 400); }
     QFont titleLarge() const { return font(22, 400); }
     QFont bodyLarge() const { return font(16, 400); }
@@ -92,8 +94,10 @@ public:
     // A weight the family can render: the nearest face's, ties going to the heavier face so that
     // emphasis survives (500 becomes 600 in a family without a Medium face).
     int faceWeight(int wanted) const;
+    // A role above at another weight (emphasis), in the face that has the weight.
+    Q_INVOKABLE QFont weighted(const QFont &role, int weight) const { return font(role.pixelSize(), weight); }
     // The text font at a size and weight, in the face that has the weight (see faceWeight). For
-    // QML text that does not use one of the roles above.
+    // QML text whose size is none of the roles'.
     Q_INVOKABLE QFont font(int pixelSize, int weight) const;
 
 signals:

@@ -155,7 +155,7 @@ std::unique_ptr<QQuickView> createHomeView(const AppConfig &config)
     prepareEngine(*view->engine());
     view->setTitle(config.title);
     view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->setColor(Theme::instance()->surface());
+    view->setColor(config.pageColor);
     view->setSource(config.home);
 
     // No smaller than the home page's layout needs, where the screen has room for that; on a

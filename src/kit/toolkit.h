@@ -20,8 +20,8 @@ void applyWindowIcon(const AppConfig &config);
 // Lets an engine find the embedded QML modules (Qt 6.5 and later do this by themselves).
 void prepareEngine(QQmlEngine &engine);
 
-// A top-level window with the configuration's home page, not shown yet: titled, in the theme's
-// surface colour, no smaller than the configuration's minimum where the screen has room for that.
+// A top-level window with the configuration's home page, not shown yet: titled, in the page
+// colour, no smaller than the configuration's minimum where the screen has room for that.
 // Its status() tells whether the page loaded (Qt prints why not).
 std::unique_ptr<QQuickView> createHomeView(const AppConfig &config);
 

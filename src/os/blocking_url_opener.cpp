@@ -26,11 +26,11 @@ QThreadPool &blockingCallWorkers()
 
 namespace {
 
-using Call = std::function<bool(const QString &)>;
+using Call = std::function<bool(const QUrl &)>;
 
 // Starts the call on a worker, which keeps its own copy of it: an opener destroyed meanwhile
 // does not pull it away from under the thread.
-QFuture<bool> startOnWorker(Call call, QString url)
+QFuture<bool> startOnWorker(Call call, QUrl url)
 {
     auto promise = std::make_shared<QPromise<bool>>();
     QFuture<bool> future = promise->future();
@@ -52,7 +52,7 @@ QFuture<bool> startOnWorker(Call call, QString url)
     return future;
 }
 
-QCoro::Task<bool> run(Call call, QString url, std::chrono::milliseconds limit, const char *name)
+QCoro::Task<bool> run(Call call, QUrl url, std::chrono::milliseconds limit, const char *name)
 {
     QFuture<bool> future = startOnWorker(std::move(call), std::move(url));
     QFutureWatcher<bool> watcher;
@@ -76,12 +76,12 @@ BlockingUrlOpener::BlockingUrlOpener(BlockingUrlCalls calls, DesktopUrlOpenerLim
     : m_calls(std::move(calls)), m_limits(limits)
 { }
 
-QCoro::Task<bool> BlockingUrlOpener::canOpen(QString url)
+QCoro::Task<bool> BlockingUrlOpener::canOpen(QUrl url)
 {
     return run(m_calls.canOpen, std::move(url), m_limits.canOpen, "can-open");
 }
 
-void BlockingUrlOpener::prepare(QString url)
+void BlockingUrlOpener::prepare(QUrl url)
 {
     blockingCallWorkers().start([prepare = m_calls.prepare, url = std::move(url)] {
         try {
@@ -96,7 +96,7 @@ void BlockingUrlOpener::prepare(QString url)
     blockingCallWorkers().start([] { });
 }
 
-QCoro::Task<bool> BlockingUrlOpener::open(QString url)
+QCoro::Task<bool> BlockingUrlOpener::open(QUrl url)
 {
     return run(m_calls.open, std::move(url), m_limits.open, "open");
 }

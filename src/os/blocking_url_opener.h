@@ -12,9 +12,9 @@ namespace os {
 // GIO's, each waited for on a main context of its own). They run on worker threads, so the UI
 // thread never waits for them.
 struct BlockingUrlCalls {
-    std::function<bool(const QString &url)> canOpen;
-    std::function<bool(const QString &url)> open;
-    std::function<void(const QString &url)> prepare; // optional: loads what the others need
+    std::function<bool(const QUrl &url)> canOpen;
+    std::function<bool(const QUrl &url)> open;
+    std::function<void(const QUrl &url)> prepare; // optional: loads what the others need
 };
 
 // A URL opener over blocking calls. Each operation hands its call to a worker thread that is
@@ -27,9 +27,9 @@ class BlockingUrlOpener final : public UrlOpener
 public:
     BlockingUrlOpener(BlockingUrlCalls calls, DesktopUrlOpenerLimits limits);
 
-    QCoro::Task<bool> canOpen(QString url) override;
-    QCoro::Task<bool> open(QString url) override;
-    void prepare(QString url) override;
+    QCoro::Task<bool> canOpen(QUrl url) override;
+    QCoro::Task<bool> open(QUrl url) override;
+    void prepare(QUrl url) override;
 
 private:
     BlockingUrlCalls m_calls;

@@ -1,7 +1,5 @@
 #include "url_opener.h"
 
-#include <QUrl>
-
 namespace os {
 
 namespace {
@@ -22,10 +20,9 @@ void UrlOpener::setInstance(std::unique_ptr<UrlOpener> opener)
     slot() = std::move(opener);
 }
 
-bool isExternalUrl(const QString &url)
+bool isExternalUrl(const QUrl &url)
 {
-    const QUrl parsed(url, QUrl::StrictMode);
-    return parsed.isValid() && parsed.scheme().size() > 1 && parsed.scheme() != QLatin1String("file");
+    return url.isValid() && url.scheme().size() > 1 && url.scheme() != QLatin1String("file");
 }
 
 } // namespace os

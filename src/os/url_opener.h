@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
-#include <QString>
+#include <QUrl>
 
 #include <chrono>
 #include <memory>
@@ -23,14 +23,14 @@ class UrlOpener
 public:
     virtual ~UrlOpener() = default;
 
-    virtual QCoro::Task<bool> canOpen(QString url) = 0;
+    virtual QCoro::Task<bool> canOpen(QUrl url) = 0;
     // Opens the address in the application the user has chosen for its scheme (the browser).
-    virtual QCoro::Task<bool> open(QString url) = 0;
+    virtual QCoro::Task<bool> open(QUrl url) = 0;
 
     // Loads, away from the calling thread, what operations on this address will need (libraries,
     // a connection to the session), so that the first press is as quick as the next ones.
     // Returns at once; whatever fails here is tried again by the operations themselves.
-    virtual void prepare(QString url) { Q_UNUSED(url); }
+    virtual void prepare(QUrl url) { Q_UNUSED(url); }
 
     // The process-wide opener, set once at start-up; null until then.
     static UrlOpener *instance();
@@ -43,10 +43,10 @@ struct DesktopUrlOpenerLimits {
     std::chrono::milliseconds open {20000};
 };
 
-// Whether the text is an absolute URL meant for another application: a valid URL whose scheme has
-// two or more characters (one letter is a drive) and is not "file". A shell given anything else
-// would take it as a path to a document or a program.
-bool isExternalUrl(const QString &url);
+// Whether the address is one meant for another application: a valid URL whose scheme has two or
+// more characters (one letter is a drive) and is not "file". A shell given anything else would
+// take it as a path to a document or a program.
+bool isExternalUrl(const QUrl &url);
 
 // This operating system's opener (one implementation per system, chosen at build time).
 std::unique_ptr<UrlOpener> createDesktopUrlOpener(DesktopUrlOpenerLimits limits = {});

@@ -86,13 +86,13 @@ bool usesPortal()
 // Whether a default handler is registered for the address's scheme. GIO leaves out desktop
 // entries whose program is not installed, so such a handler is no handler. A sandbox sees none
 // of the host's applications: there the portal, which asks the host, is the handler.
-bool hasHandler(const QString &url)
+bool hasHandler(const QUrl &url)
 {
     if (!isExternalUrl(url))
         return false;
     if (usesPortal())
         return true;
-    const QByteArray scheme = QUrl(url).scheme().toUtf8();
+    const QByteArray scheme = url.scheme().toUtf8();
     GAppInfo *handler = gio().defaultForUriScheme(scheme.constData());
     if (!handler)
         return false;
@@ -166,7 +166,7 @@ GDBusConnection *keepSessionBus(const Gio &api)
 // not on the bus is started here first (the bus starts only what it has a service file for),
 // which fails with the reason instead, so that such a press fails like any other. Called inside
 // a SessionBusScope.
-void startPortal(const Gio &api, GDBusConnection *bus, const QString &url)
+void startPortal(const Gio &api, GDBusConnection *bus, const QUrl &url)
 {
     if (!bus)
         return; // GIO's launch fails by itself, without a call
@@ -187,7 +187,7 @@ void startPortal(const Gio &api, GDBusConnection *bus, const QString &url)
         g_variant_unref(started);
         return;
     }
-    const QString why = QStringLiteral("cannot open %1: %2").arg(url, QString::fromUtf8(error->message));
+    const QString why = QStringLiteral("cannot open %1: %2").arg(url.toString(), QString::fromUtf8(error->message));
     g_error_free(error);
     throw UrlOpenerError(why.toStdString());
 }
@@ -237,22 +237,22 @@ void watchChild(GDesktopAppInfo *, GPid pid, gpointer)
 // codes, no shell, D-Bus activation where the entry asks for it, the launch announced on the
 // bus), but as our own child: GLib then uses posix_spawn instead of forking this whole process
 // twice. Everything this process keeps open is close-on-exec. False: not a desktop entry.
-bool launchDesktopEntry(const Gio &api, const QString &url)
+bool launchDesktopEntry(const Gio &api, const QUrl &url)
 {
-    const QByteArray scheme = QUrl(url).scheme().toUtf8();
+    const QByteArray scheme = url.scheme().toUtf8();
     GAppInfo *handler = api.defaultForUriScheme(scheme.constData());
     if (!handler)
-        throw UrlOpenerError("cannot open " + url.toStdString() + ": no application handles " + scheme.toStdString());
+        throw UrlOpenerError("cannot open " + url.toString().toStdString() + ": no application handles " + scheme.toStdString());
     const auto release = qScopeGuard([&] { api.objectUnref(handler); });
     if (!api.instanceIsA(reinterpret_cast<GTypeInstance *>(handler), api.desktopAppInfoType()))
         return false;
-    QByteArray address = url.toUtf8();
+    QByteArray address = url.toEncoded();
     GList uris {address.data(), nullptr, nullptr};
     GError *error = nullptr;
     const auto flags = GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD | G_SPAWN_LEAVE_DESCRIPTORS_OPEN);
     if (!api.launchDesktopEntry(reinterpret_cast<GDesktopAppInfo *>(handler), &uris, nullptr, flags, nullptr, nullptr,
             watchChild, nullptr, -1, -1, -1, &error)) {
-        const QString why = QStringLiteral("cannot open %1: %2").arg(url, QString::fromUtf8(error->message));
+        const QString why = QStringLiteral("cannot open %1: %2").arg(url.toString(), QString::fromUtf8(error->message));
         g_error_free(error);
         throw UrlOpenerError(why.toStdString());
     }
@@ -263,7 +263,7 @@ bool launchDesktopEntry(const Gio &api, const QString &url)
 // entry's field code itself; no shell is involved), or hands the address to the OpenURI portal
 // inside a sandbox. Finishes once the handler has started or the portal has taken the address,
 // without waiting for the browser to exit.
-bool launchDefaultHandler(const QString &url)
+bool launchDefaultHandler(const QUrl &url)
 {
     if (!isExternalUrl(url))
         return false; // a path or a bare word would be run as a document or a program
@@ -279,10 +279,10 @@ bool launchDefaultHandler(const QString &url)
     // it was made in, which must therefore be run again. A portal that never answers holds up
     // the next launches as well; each ends at its limit.
     Launch launch;
-    api.launchDefaultForUri(url.toUtf8().constData(), nullptr, nullptr, launchFinished, &launch);
+    api.launchDefaultForUri(url.toEncoded().constData(), nullptr, nullptr, launchFinished, &launch);
     SessionBusScope::runUntil(launch.finished);
     if (launch.error) {
-        const QString why = QStringLiteral("cannot open %1: %2").arg(url, QString::fromUtf8(launch.error->message));
+        const QString why = QStringLiteral("cannot open %1: %2").arg(url.toString(), QString::fromUtf8(launch.error->message));
         g_error_free(launch.error);
         throw UrlOpenerError(why.toStdString());
     }
@@ -291,7 +291,7 @@ bool launchDefaultHandler(const QString &url)
 
 // What the first press would otherwise wait for: GIO itself, the session bus, and GIO's index of
 // the application folders with the handler's desktop entry.
-void prepareFor(const QString &url)
+void prepareFor(const QUrl &url)
 {
     {
         const SessionBusScope scope;

@@ -4,28 +4,26 @@
 #include "url_opener.h"
 #include "win32_shell.h"
 
-#include <QUrl>
-
 #include <system_error>
 
 namespace os {
 
 namespace {
 
-bool canOpenOnThisThread(const QString &url)
+bool canOpenOnThisThread(const QUrl &url)
 {
     if (!isExternalUrl(url))
         return false;
     const win32::ComApartment com;
-    return win32::hasProtocolHandler(QUrl(url).scheme().toStdWString());
+    return win32::hasProtocolHandler(url.scheme().toStdWString());
 }
 
-bool openOnThisThread(const QString &url)
+bool openOnThisThread(const QUrl &url)
 {
     if (!isExternalUrl(url))
         return false; // never let the shell run a path as a program
     const win32::ComApartment com;
-    return win32::shellOpen(url.toStdWString());
+    return win32::shellOpen(url.toString(QUrl::FullyEncoded).toStdWString());
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "support/expected.h"
 #include "support/fake_url_opener.h"
 
-#include "product_config.h"
+#include "product.h"
 
 #include <QAccessible>
 #include <QQuickItem>
@@ -133,7 +133,7 @@ void TestAccessibility::homeScreenReadsInOrder()
         QStringLiteral("StaticText: ") + ::expected::Values::description(),
         QStringLiteral("Button: Platformani ochish"),
         QStringLiteral("Button: Ilova haqida"),
-        QStringLiteral("StaticText: ") + QString::fromUtf16(plenvik::config::platformAddress),
+        QStringLiteral("StaticText: ") + plenvik::Product::platformAddress(),
     };
     QCOMPARE(outline(window()), expected);
 }
@@ -151,7 +151,7 @@ void TestAccessibility::homeObjects_data()
     QTest::newRow("description: readable text")
         << "description" << QAccessible::StaticText << ::expected::Values::description() << false;
     QTest::newRow("address: readable text, no action")
-        << "address" << QAccessible::StaticText << QString::fromUtf16(plenvik::config::platformAddress) << false;
+        << "address" << QAccessible::StaticText << plenvik::Product::platformAddress() << false;
 }
 
 void TestAccessibility::homeObjects()
@@ -195,8 +195,8 @@ void TestAccessibility::primaryPressOpensThePlatformOnce()
 {
     QVERIFY(press(find(window(), QAccessible::Button, QStringLiteral("Platformani ochish"))));
     QTRY_COMPARE(m_opener->openCalls.size(), 1);
-    QCOMPARE(m_opener->canOpenCalls, QStringList {QString::fromUtf16(plenvik::config::platformAddress)});
-    QCOMPARE(m_opener->openCalls.first(), QString::fromUtf16(plenvik::config::platformAddress));
+    QCOMPARE(m_opener->canOpenCalls, QStringList {plenvik::Product::platformAddress()});
+    QCOMPARE(m_opener->openCalls.first(), plenvik::Product::platformAddress());
 }
 
 void TestAccessibility::aboutDialogIsAnnounced()

@@ -5,7 +5,7 @@
 #include "kit/theme.h"
 #include "kit/toolkit.h"
 #include "os/url_opener.h"
-#include "product_config.h"
+#include "product.h"
 #include "support/expected.h"
 #include "support/fake_url_opener.h"
 
@@ -187,7 +187,7 @@ void TestAppShell::theOpenerIsPreparedOnceAfterTheFirstFrame()
 
     finishStartAfterFirstFrame(*window, config);
     QCOMPARE(opener->prepareCalls, QStringList()); // not before the first frame
-    QTRY_COMPARE(opener->prepareCalls, QStringList {QString::fromUtf16(plenvik::config::platformAddress)});
+    QTRY_COMPARE(opener->prepareCalls, QStringList {plenvik::Product::platformAddress()});
     QVERIFY(frames >= 1);
 
     for (int more = 1; more <= 3; ++more) {

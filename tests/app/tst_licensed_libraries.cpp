@@ -2,7 +2,7 @@
 // loaded, those its QML imports load included, and lists none that it does not load.
 
 #include "os/single_instance.h"
-#include "product_config.h"
+#include "product.h"
 #include "support/process.h"
 
 #include <QFile>
@@ -30,7 +30,7 @@ void TestLicensedLibraries::theListCoversWhatTheApplicationLoads()
 
     // Once it answers, its home screen is up and every QML import loaded.
     // (A start waits for the one that holds the start-up lock, until its window exists.)
-    const auto location = os::sessionInstanceLocation(QString::fromLatin1(plenvik::config::appId));
+    const auto location = os::sessionInstanceLocation(plenvik::Product::appId());
     QVERIFY(
         QTest::qWaitFor([&] { return os::SingleInstance(location).askRunningInstanceToComeForward(); }, 20000));
 

@@ -1,7 +1,7 @@
 #include "app/desktop_home_actions.h"
 #include "support/fake_url_opener.h"
 
-#include "product_config.h"
+#include "product.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -59,18 +59,18 @@ void TestOpenWeb::onePress()
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(reported));
 
     DesktopHomeActions actions;
-    actions.openPlatform();
-    QTRY_COMPARE(opener->canOpenCalls, QStringList {QString::fromUtf16(config::platformAddress)});
+    actions.startOpenWeb();
+    QTRY_COMPARE(opener->canOpenCalls, QStringList {plenvik::Product::platformAddress()});
     QTRY_COMPARE(opener->openCalls.size(), opens);
     QTest::qWait(open.delay.count() + 20); // the action has ended; a stray second open would show
     QCOMPARE(opener->openCalls.size(), opens);
     for (const QString &url : opener->openCalls)
-        QCOMPARE(url, QString::fromUtf16(config::platformAddress)); // the text the home card shows
+        QCOMPARE(url, plenvik::Product::platformAddress()); // the text the home card shows
 
     // Whatever happened, the next press starts afresh and works.
     opener->canOpenAnswer = answers(true);
     opener->openAnswer = answers(true);
-    actions.openPlatform();
+    actions.startOpenWeb();
     QTRY_COMPARE(opener->openCalls.size(), opens + 1);
     QCOMPARE(opener->canOpenCalls.size(), 2);
 }
@@ -82,8 +82,8 @@ void TestOpenWeb::doublePressRunsTwoIndependentActions()
     opener->openAnswer = answersAfter(50ms);
 
     DesktopHomeActions actions;
-    actions.openPlatform();
-    actions.openPlatform(); // while the first still waits
+    actions.startOpenWeb();
+    actions.startOpenWeb(); // while the first still waits
     QCOMPARE(opener->canOpenCalls.size(), 2);
     QCOMPARE(opener->openCalls.size(), 0);
     QTRY_COMPARE(opener->openCalls.size(), 2);
@@ -96,7 +96,7 @@ void TestOpenWeb::withoutAnOpenerTheFailureIsReported()
     QTest::ignoreMessage(QtWarningMsg,
         QRegularExpression(QStringLiteral("^Unhandled asynchronous error: .*no URL opener is registered$")));
     DesktopHomeActions actions;
-    actions.openPlatform();
+    actions.startOpenWeb();
 }
 
 QTEST_GUILESS_MAIN(TestOpenWeb)

@@ -4,7 +4,7 @@
 // read-only.
 
 #include "os/single_instance.h"
-#include "product_config.h"
+#include "product.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString appId = QString::fromLatin1(plenvik::config::appId);
+const QString appId = plenvik::Product::appId();
 
 // Logged on the os.instance category (debug), which the starts below turn on.
 constexpr char askedToComeForward[] = "asked to come forward";

@@ -8,9 +8,9 @@
 // which. A failing start on a slow PC is still up for a while after it has handed over.
 
 #include "app/window_start.h"
-#include "kit/render_watch.h"
+#include "kit/first_frame.h"
 #include "os/single_instance.h"
-#include "product_config.h"
+#include "product.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -31,7 +31,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString appId = QString::fromLatin1(plenvik::config::appId);
+const QString appId = plenvik::Product::appId();
 constexpr char resultVariable[] = "PLENVIK_TEST_SOFTWARE_START_RESULT";
 constexpr char waitVariable[] = "PLENVIK_TEST_SOFTWARE_START_WAIT_MS";
 
@@ -147,7 +147,7 @@ void TestWindowStart::aFailedStartHandsOverToASoftwareStart()
     QSignalSpy asked(failed.get(), &os::SingleInstance::activationRequested);
     auto window = std::make_unique<QQuickWindow>();
     QVERIFY2(!kit::rendersInSoftware(*window), "no GPU API here: the software renderer has nothing to fall back to");
-    plenvik::watchRendering(*window, *failed);
+    plenvik::watchFirstFrame(*window, *failed);
 
     QTest::ignoreMessage(QtWarningMsg, "Failed to build or resize swapchain");
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Qt Quick cannot render this window")));
@@ -182,7 +182,7 @@ void TestWindowStart::aWindowThatDrawsNothingIsRevealedAfterThreeSeconds()
     os::SingleInstance alone({}); // no location: runs alone
     QQuickWindow window;
     window.resize(200, 200);
-    plenvik::watchRendering(window, alone);
+    plenvik::watchFirstFrame(window, alone);
     // Its frames are drawn but never reported: for the watch, a window whose frames do not come.
     window.blockSignals(true);
     ExposureClock exposure(window);

@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString address = QStringLiteral("https://plenvik.example");
+const QUrl address(QStringLiteral("https://plenvik.example"));
 
 struct Outcome {
     bool answer = false;
@@ -34,13 +34,13 @@ QCoro::Task<Outcome> observe(QCoro::Task<bool> task)
     co_return outcome;
 }
 
-QCoro::Task<bool> operation(UrlOpener &opener, const QString &which, const QString &url)
+QCoro::Task<bool> operation(UrlOpener &opener, const QString &which, const QUrl &url)
 {
     return which == QLatin1String("canOpen") ? opener.canOpen(url) : opener.open(url);
 }
 
 // Both calls behave alike; the table says which one is asked.
-BlockingUrlCalls both(const std::function<bool(const QString &)> &call)
+BlockingUrlCalls both(const std::function<bool(const QUrl &)> &call)
 {
     BlockingUrlCalls calls;
     calls.canOpen = call;
@@ -69,8 +69,8 @@ private slots:
         QFETCH(QString, which);
         QFETCH(bool, answer);
         std::atomic<Qt::HANDLE> calledOn = nullptr;
-        QString received;
-        BlockingUrlOpener opener(both([&](const QString &url) {
+        QUrl received;
+        BlockingUrlOpener opener(both([&](const QUrl &url) {
             calledOn = QThread::currentThreadId();
             received = url;
             return answer;
@@ -103,7 +103,7 @@ private slots:
         QFETCH(QString, which);
         QFETCH(bool, standardException);
         QFETCH(QString, message);
-        BlockingUrlOpener opener(both([&](const QString &) -> bool {
+        BlockingUrlOpener opener(both([&](const QUrl &) -> bool {
             if (standardException)
                 throw std::system_error(5, std::system_category(), "ShellExecuteW");
             throw 42;
@@ -145,7 +145,7 @@ private slots:
         DesktopUrlOpenerLimits limits;
         limits.canOpen = 150ms;
         limits.open = 750ms;
-        BlockingUrlOpener opener(both([release, returned](const QString &) {
+        BlockingUrlOpener opener(both([release, returned](const QUrl &) {
             release->acquire();
             returned->release();
             return true;
@@ -186,7 +186,7 @@ private slots:
     void anOpenerDestroyedMidCallStillDeliversTheAnswer()
     {
         auto release = std::make_shared<std::binary_semaphore>(0);
-        auto opener = std::make_unique<BlockingUrlOpener>(both([release](const QString &) {
+        auto opener = std::make_unique<BlockingUrlOpener>(both([release](const QUrl &) {
             release->acquire();
             return true;
         }),
@@ -202,17 +202,17 @@ private slots:
         // Several operations at once each get their own thread and their own answer.
         std::atomic<int> inFlight = 0;
         std::atomic<int> most = 0;
-        BlockingUrlOpener opener(both([&](const QString &url) {
+        BlockingUrlOpener opener(both([&](const QUrl &url) {
             const int now = ++inFlight;
             most = std::max(most.load(), now);
             QThread::msleep(50);
             --inFlight;
-            return url.endsWith(u'1');
+            return url.toString().endsWith(u'1');
         }),
             {});
         std::vector<QCoro::Task<bool>> tasks;
         for (int i = 0; i < 4; ++i)
-            tasks.push_back(opener.canOpen(address + QString::number(i)));
+            tasks.push_back(opener.canOpen(QUrl(address.toString() + QString::number(i))));
         QList<bool> answers;
         for (QCoro::Task<bool> &task : tasks)
             answers.append(awaitTask(std::move(task)));
@@ -232,9 +232,9 @@ private slots:
     {
         QFETCH(bool, prepareThrows);
         std::atomic<Qt::HANDLE> preparedOn = nullptr;
-        QString prepared;
-        BlockingUrlCalls calls = both([](const QString &) { return true; });
-        calls.prepare = [&](const QString &url) {
+        QUrl prepared;
+        BlockingUrlCalls calls = both([](const QUrl &) { return true; });
+        calls.prepare = [&](const QUrl &url) {
             prepared = url;
             preparedOn = QThread::currentThreadId();
             if (prepareThrows)
@@ -269,11 +269,11 @@ private slots:
         const auto threads = [&tasks] { return tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
         std::atomic<bool> prepared = false;
         std::atomic<qsizetype> threadsDuringCall = 0;
-        BlockingUrlCalls calls = both([&](const QString &) {
+        BlockingUrlCalls calls = both([&](const QUrl &) {
             threadsDuringCall = threads();
             return true;
         });
-        calls.prepare = [&](const QString &) { prepared = true; };
+        calls.prepare = [&](const QUrl &) { prepared = true; };
         BlockingUrlOpener opener(calls, {});
         opener.prepare(address);
         QTRY_VERIFY(prepared.load());
@@ -307,7 +307,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, external);
-        QCOMPARE(isExternalUrl(text), external);
+        QCOMPARE(isExternalUrl(QUrl(text, QUrl::StrictMode)), external); // parsed as callers do
     }
 };
 

@@ -55,19 +55,20 @@ public:
     int pending = 0; // operations asked and not answered yet
     int mostPending = 0; // the most that were ever pending at once
 
-    QCoro::Task<bool> canOpen(QString url) override
+    // Each address as it was asked for, in its text form.
+    QCoro::Task<bool> canOpen(QUrl url) override
     {
-        canOpenCalls.append(url);
+        canOpenCalls.append(url.toString());
         return answer(canOpenAnswer);
     }
 
-    QCoro::Task<bool> open(QString url) override
+    QCoro::Task<bool> open(QUrl url) override
     {
-        openCalls.append(url);
+        openCalls.append(url.toString());
         return answer(openAnswer);
     }
 
-    void prepare(QString url) override { prepareCalls.append(url); }
+    void prepare(QUrl url) override { prepareCalls.append(url.toString()); }
 
 private:
     QCoro::Task<bool> answer(FakeAnswer how)

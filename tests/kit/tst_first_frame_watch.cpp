@@ -1,4 +1,4 @@
-#include "kit/render_watch.h"
+#include "kit/first_frame.h"
 
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -7,7 +7,7 @@
 
 using namespace std::chrono_literals;
 
-class TestRenderWatch : public QObject
+class TestFirstFrameWatch : public QObject
 {
     Q_OBJECT
 
@@ -23,7 +23,7 @@ private:
     int m_late = 0;
 };
 
-void TestRenderWatch::init()
+void TestFirstFrameWatch::init()
 {
     m_window = std::make_unique<QQuickWindow>();
     m_window->resize(100, 100);
@@ -33,7 +33,7 @@ void TestRenderWatch::init()
 
 enum class Event { Frame, SceneGraphError, LoggedSwapChainFailure, LoggedFrameFailure, NeverShown };
 
-void TestRenderWatch::whatEndsTheWaitForTheFirstFrame_data()
+void TestFirstFrameWatch::whatEndsTheWaitForTheFirstFrame_data()
 {
     QTest::addColumn<Event>("event");
     QTest::addColumn<QString>("failure");
@@ -48,14 +48,14 @@ void TestRenderWatch::whatEndsTheWaitForTheFirstFrame_data()
     QTest::newRow("never exposed: nothing to wait for") << Event::NeverShown << QString() << 0;
 }
 
-void TestRenderWatch::whatEndsTheWaitForTheFirstFrame()
+void TestFirstFrameWatch::whatEndsTheWaitForTheFirstFrame()
 {
     QFETCH(Event, event);
     QFETCH(QString, failure);
     QFETCH(int, late);
 
     static constexpr auto limit = 300ms;
-    new kit::RenderWatch(
+    new kit::FirstFrameWatch(
         *m_window, limit, [this](const QString &reason) { m_failures << reason; }, [this] { ++m_late; });
     QSignalSpy frames(m_window.get(), &QQuickWindow::frameSwapped);
 
@@ -85,9 +85,9 @@ void TestRenderWatch::whatEndsTheWaitForTheFirstFrame()
     QCOMPARE(m_late, late);
 }
 
-void TestRenderWatch::failuresAfterTheFirstFrameAreLeftToQt()
+void TestFirstFrameWatch::failuresAfterTheFirstFrameAreLeftToQt()
 {
-    new kit::RenderWatch(
+    new kit::FirstFrameWatch(
         *m_window, 300ms, [this](const QString &reason) { m_failures << reason; }, [this] { ++m_late; });
     QSignalSpy frames(m_window.get(), &QQuickWindow::frameSwapped);
     m_window->show();
@@ -102,5 +102,5 @@ void TestRenderWatch::failuresAfterTheFirstFrameAreLeftToQt()
     QCOMPARE(m_late, 0);
 }
 
-QTEST_MAIN(TestRenderWatch)
-#include "tst_render_watch.moc"
+QTEST_MAIN(TestFirstFrameWatch)
+#include "tst_first_frame_watch.moc"
