@@ -95,15 +95,14 @@ StartRequest readStartRequest(const QStringList &arguments, const DisplayEnviron
     if (help)
         return {.run = false, .standardOutput = helpText(program)};
     if (version)
-        return {.run = false,
-            .standardOutput = u"%1 %2\n"_s.arg(Product::name(), Product::version())};
+        return {.run = false, .standardOutput = u"%1 %2\n"_s.arg(Product::name(), Product::version())};
 
     if (environment.displayNamedByEnvironment && !displayChosen && environment.qpaPlatform.isEmpty() &&
         environment.display.isEmpty() && environment.waylandDisplay.isEmpty()) {
         return {.run = false,
             .exitCode = 1,
-            .standardError = u"%1 needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"_s.arg(
-                Product::name())};
+            .standardError =
+                u"%1 needs a graphical session: neither DISPLAY nor WAYLAND_DISPLAY is set.\n"_s.arg(Product::name())};
     }
     return {};
 }

@@ -242,7 +242,8 @@ bool launchDesktopEntry(const Gio &api, const QUrl &url)
     const QByteArray scheme = url.scheme().toUtf8();
     GAppInfo *handler = api.defaultForUriScheme(scheme.constData());
     if (!handler)
-        throw UrlOpenerError("cannot open " + url.toString().toStdString() + ": no application handles " + scheme.toStdString());
+        throw UrlOpenerError(
+            "cannot open " + url.toString().toStdString() + ": no application handles " + scheme.toStdString());
     const auto release = qScopeGuard([&] { api.objectUnref(handler); });
     if (!api.instanceIsA(reinterpret_cast<GTypeInstance *>(handler), api.desktopAppInfoType()))
         return false;
@@ -282,7 +283,8 @@ bool launchDefaultHandler(const QUrl &url)
     api.launchDefaultForUri(url.toEncoded().constData(), nullptr, nullptr, launchFinished, &launch);
     SessionBusScope::runUntil(launch.finished);
     if (launch.error) {
-        const QString why = QStringLiteral("cannot open %1: %2").arg(url.toString(), QString::fromUtf8(launch.error->message));
+        const QString why =
+            QStringLiteral("cannot open %1: %2").arg(url.toString(), QString::fromUtf8(launch.error->message));
         g_error_free(launch.error);
         throw UrlOpenerError(why.toStdString());
     }

@@ -31,8 +31,7 @@ void TestLicensedLibraries::theListCoversWhatTheApplicationLoads()
     // Once it answers, its home screen is up and every QML import loaded.
     // (A start waits for the one that holds the start-up lock, until its window exists.)
     const auto location = os::sessionInstanceLocation(plenvik::Product::appId());
-    QVERIFY(
-        QTest::qWaitFor([&] { return os::SingleInstance(location).askRunningInstanceToComeForward(); }, 20000));
+    QVERIFY(QTest::qWaitFor([&] { return os::SingleInstance(location).askRunningInstanceToComeForward(); }, 20000));
 
     QFile maps(QStringLiteral("/proc/%1/maps").arg(app->processId()));
     QVERIFY(maps.open(QIODevice::ReadOnly));

@@ -82,8 +82,8 @@ int main(int argc, char **argv)
     if (delegated || (argc >= 3 && std::strcmp(argv[1], "unhandled") == 0)) {
         return runChecks(argv[1], [&] {
             for (int i = 2; i < argc; ++i)
-                check(os::win32::hasProtocolHandler(os::win32::toWide(argv[i])) == delegated,
-                    "hasProtocolHandler", std::string(argv[i]) + (delegated ? ": expected true" : ": expected false"));
+                check(os::win32::hasProtocolHandler(os::win32::toWide(argv[i])) == delegated, "hasProtocolHandler",
+                    std::string(argv[i]) + (delegated ? ": expected true" : ": expected false"));
         });
     }
     if (argc < 3 || (std::strcmp(argv[1], "associated") != 0 && std::strcmp(argv[1], "unassociated") != 0)) {
