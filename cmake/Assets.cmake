@@ -7,9 +7,7 @@ set(PLENVIK_MATERIAL_ICONS_FONT
     CACHE FILEPATH "Material Icons font (Debian: fonts-material-design-icons-iconfont)")
 
 # Only the faces the design uses, each given the weight class it really has, under a family name
-# of their own: where Sora is installed system-wide too, its faces (with the wrong weight
-# classes) would otherwise join the family and win the match. Each is STYLE:WEIGHT, the weight it
-# is used for.
+# of their own (docs/decisions/own-sora-family.md). Each is STYLE:WEIGHT, the weight it is used for.
 set(PLENVIK_FONT_FACES "Regular:400" "SemiBold:600" "ExtraBold:800")
 set(PLENVIK_FONT_FAMILY "${PLENVIK_PRODUCT_NAME} Sora")
 foreach(face IN LISTS PLENVIK_FONT_FACES)

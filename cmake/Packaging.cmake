@@ -25,8 +25,8 @@ if(WIN32)
     add_dependencies(plenvik plenvik_icon)
 
     # Qt's libraries, the platform plugin, the QML modules the application imports and the MinGW
-    # runtime, next to the executable: found by walking import tables (cmake/deploy_windows.cmake),
-    # since windeployqt does not run on a cross-building host.
+    # runtime, next to the executable: found by walking import tables (cmake/deploy_windows.cmake;
+    # docs/decisions/bundle-from-import-tables.md).
     find_program(PLENVIK_OBJDUMP NAMES ${CMAKE_CXX_LIBRARY_ARCHITECTURE}-objdump x86_64-w64-mingw32-objdump objdump REQUIRED)
     execute_process(COMMAND "${CMAKE_CXX_COMPILER}" -print-file-name=libstdc++-6.dll
         OUTPUT_VARIABLE _libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -92,8 +92,8 @@ if(WIN32)
     string(REPLACE "\r" "\r\n\r\n" _license "${_license}")
     set(PLENVIK_LICENSE_TEXT "${_generated}/license.txt")
     file(WRITE "${PLENVIK_LICENSE_TEXT}" "${_license}\r\n")
-    # Our own Uzbek language files (NSIS's stock Uzbek is not usable); Russian and English are
-    # the nsis package's.
+    # Our own Uzbek language files (docs/decisions/own-uzbek-installer-texts.md); Russian and
+    # English are the nsis package's.
     set(PLENVIK_NSIS_LANGUAGES "${_dist}/windows/lang")
     plenvik_escape(NSIS PLENVIK_LEGAL_LINE_NSIS "${PLENVIK_LEGAL_LINE}")
     configure_file("${_dist}/windows/installer.nsi.in" "${_generated}/installer.nsi" @ONLY)

@@ -42,8 +42,8 @@ void setEnvironment(const char *name, const QString &value)
 
 void keepPipelineCache(const QString &folder)
 {
-    // On Windows Qt's shaders come as HLSL source, compiled by D3DCompile for each pipeline the
-    // first time it is drawn with: at every start, without this file.
+    // Without the file, Windows compiles every pipeline at every start
+    // (docs/decisions/pipeline-cache.md).
     if (qEnvironmentVariableIsSet("QSG_RHI_PIPELINE_CACHE_SAVE") ||
         qEnvironmentVariableIsSet("QSG_RHI_PIPELINE_CACHE_LOAD"))
         return;

@@ -63,10 +63,9 @@ public:
         int registeredWeight = 0;
     };
     // faces: the text family's loaded faces; a wanted weight takes the nearest. Each face is
-    // asked for by the family name it loaded as and at the weight it was registered with, since
-    // Windows gives each face but the regular one a family of its own and emboldens a face asked
-    // for at a weight it lacks (docs/decisions/faces-at-registered-weight.md). icons: every glyph
-    // font's family, first preferred.
+    // asked for by the family name it loaded as and at the weight it was registered with
+    // (docs/decisions/faces-at-registered-weight.md). icons: every glyph font's family, first
+    // preferred.
     void setFonts(const QString &text, const QList<TextFace> &faces, const QStringList &icons);
 
     QColor seedColor() const { return m_seed; }

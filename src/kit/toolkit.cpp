@@ -19,8 +19,7 @@ namespace {
 constexpr QSize preferredWindowSize {1280, 720};
 
 // On Windows, a font the bundle carries as a file ("fonts" next to the executable) is loaded from
-// that file rather than from the resources: text in a font loaded from memory can fall back to
-// another family on a scaled display (docs/decisions/windows-fonts-from-files.md).
+// that file rather than from the resources (docs/decisions/windows-fonts-from-files.md).
 QString preferredFontFile(const QString &file)
 {
 #ifdef Q_OS_WIN
@@ -52,9 +51,8 @@ bool isFaceOf(const QString &loaded, const QString &family)
     return loaded == family || loaded.startsWith(family + u' ');
 }
 
-// The weight FAMILY's face nearest to WEIGHT was registered with. Windows registers a face by the
-// weight its GDI enumeration reports, which Wine gives as the regular weight for every face that
-// is not marked bold in its style bits: asked for at any other weight, it would be emboldened.
+// The weight FAMILY's face nearest to WEIGHT was registered with, which on Windows need not be the
+// face's own (docs/decisions/faces-at-registered-weight.md).
 int registeredWeight(const QString &family, int weight)
 {
     int registered = 0;
@@ -129,8 +127,8 @@ void applyWindowIcon(const AppConfig &config)
 {
     QIcon icon;
     for (const QString &file : config.windowIcons) {
-        // Read in the format its name gives, and only in that one: a reader that may detect the
-        // format loads every image plugin there is to ask each one, even with the format given.
+        // Read in the format its name gives, and only in that one
+        // (docs/decisions/window-icon-after-first-frame.md).
         QImageReader reader(file, QFileInfo(file).suffix().toLatin1());
         reader.setAutoDetectImageFormat(false);
         const QImage image = reader.read();

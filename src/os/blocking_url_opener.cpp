@@ -9,10 +9,8 @@
 
 namespace os {
 
-// Threads that wait for calls, started once and kept: a press hands its call to a thread that is
-// ready instead of starting one. Waiting threads take no CPU time and wake up for nothing. A call
-// that hangs keeps its thread, and the next call gets another. Never destroyed: at exit, a hung
-// call must not hold the application up.
+// Threads that wait for calls, started once and kept (docs/decisions/kept-worker-threads.md).
+// Never destroyed: at exit, a hung call must not hold the application up.
 QThreadPool &blockingCallWorkers()
 {
     static QThreadPool *const pool = [] {

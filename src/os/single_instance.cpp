@@ -43,9 +43,8 @@ bool peerIsThisUser(const QLocalSocket &)
     return true; // the pipe's access list has decided already
 }
 #else
-// The abstract namespace has no length limit worth the name (a socket path has 107 bytes, less
-// than some runtime folders), and a name there disappears with its process: nothing is left
-// behind to clean up. It has no permissions either, so each side checks who the other one is.
+// The abstract namespace, where each side checks who the other one is
+// (docs/decisions/abstract-socket-peer-check.md).
 constexpr QLocalServer::SocketOptions serverOptions = QLocalServer::AbstractNamespaceOption;
 
 bool peerIsThisUser(const QLocalSocket &socket)
@@ -118,8 +117,8 @@ InstanceLocation sessionInstanceLocation(const QString &appId)
     const QString user = qEnvironmentVariable("USERDOMAIN") + u'\\' + qEnvironmentVariable("USERNAME");
     return {QDir::tempPath(), appId + u'-' + QString::fromLatin1(shortHash(user + u'/' + QString::number(session)))};
 #else
-    // The runtime folder is the user's own (0700). Qt would make one up in /tmp when it is not
-    // set, shared by whoever else does so; rather run alone.
+    // The runtime folder is the user's own (0700); without one, run alone
+    // (docs/decisions/single-instance-lock.md).
     const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (folder.isEmpty() || !QDir::isAbsolutePath(folder)) {
         qCWarning(lcInstance,
@@ -192,10 +191,8 @@ bool SingleInstance::listen()
 {
     if (m_location.folder.isEmpty())
         return false;
-    // A fresh name for each instance: one that hangs keeps its own, and closing later takes
-    // nothing from the one that replaced it. No other server has it: on Linux a name in use
-    // cannot be bound again, and on Windows, where Qt's pipes would join a server already there
-    // (they are created without FILE_FLAG_FIRST_PIPE_INSTANCE), no one can guess it.
+    // A fresh name for each instance (docs/decisions/single-instance-lock.md). No other server
+    // has it: on Linux a name in use cannot be bound again, and on Windows no one can guess it.
     const quint64 nonce[2] = {QRandomGenerator::system()->generate64(), QRandomGenerator::system()->generate64()};
     const QString name = m_location.key + u'-' +
         QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(nonce), sizeof(nonce)).toHex());

@@ -26,9 +26,8 @@ namespace os {
 
 namespace {
 
-// GIO's entry points, loaded at the first call. Qt loads GLib itself but not GIO, whose libraries
-// (GObject, libmount and more) would otherwise cost every start-up time and memory, for a press
-// that may never come. The library stays loaded once loaded.
+// GIO's entry points, loaded at the first call (docs/decisions/gio-opener.md). The library stays
+// loaded once loaded.
 struct Gio {
     decltype(&g_app_info_get_default_for_uri_scheme) defaultForUriScheme = nullptr;
     decltype(&g_app_info_launch_default_for_uri_async) launchDefaultForUri = nullptr;
@@ -101,9 +100,7 @@ bool hasHandler(const QUrl &url)
 }
 
 // Everything this process does on the session bus runs in a GLib main context of its own, run
-// before each use, one caller at a time. GLib runs the bus's callbacks in the context that was
-// the thread's default when they started, and a worker thread's own context is never run: the
-// connection would never be let go of there (docs/decisions/session-bus-context.md).
+// before each use, one caller at a time (docs/decisions/session-bus-context.md).
 class SessionBusScope
 {
 public:
@@ -142,8 +139,8 @@ private:
 };
 
 // Launches announce themselves on the session bus. Its connection is kept from the first launch
-// on, so that a press does not connect and authenticate again; one that has closed (the bus went
-// away) is replaced at the next press, and its closing never ends this process.
+// on; one that has closed (the bus went away) is replaced at the next press, and its closing never
+// ends this process (docs/decisions/session-bus-context.md).
 // Called inside a SessionBusScope. Null: there is no session bus.
 GDBusConnection *keepSessionBus(const Gio &api)
 {
@@ -211,7 +208,7 @@ void reap(GPid pid, gint, gpointer)
 
 // Waits for the handlers this process starts, so that none stays behind as a zombie: a GLib main
 // context of its own, iterated for the life of the process by one thread that sleeps until a
-// child exits (the UI thread's context is not iterated by GLib when Qt runs its own loop).
+// child exits (docs/decisions/handler-as-own-child.md).
 GMainContext *reaper()
 {
     static GMainContext *const context = [] {
@@ -235,8 +232,7 @@ void watchChild(GDesktopAppInfo *, GPid pid, gpointer)
 
 // Starts the handler's desktop entry as GLib's launch for addresses does (GIO expands the field
 // codes, no shell, D-Bus activation where the entry asks for it, the launch announced on the
-// bus), but as our own child: GLib then uses posix_spawn instead of forking this whole process
-// twice. Everything this process keeps open is close-on-exec. False: not a desktop entry.
+// bus), but as our own child (docs/decisions/handler-as-own-child.md). False: not a desktop entry.
 bool launchDesktopEntry(const Gio &api, const QUrl &url)
 {
     const QByteArray scheme = url.scheme().toUtf8();
@@ -275,10 +271,8 @@ bool launchDefaultHandler(const QUrl &url)
         return true;
     if (usesPortal())
         startPortal(api, bus, url);
-    // GIO's own launch runs on the bus too: GLib keeps the portal's proxy from the first use on,
-    // and it follows the portal to a new connection (the portal restarted) only in the context
-    // it was made in, which must therefore be run again. A portal that never answers holds up
-    // the next launches as well; each ends at its limit.
+    // GIO's own launch runs on the bus too, so in the same context
+    // (docs/decisions/session-bus-context.md).
     Launch launch;
     api.launchDefaultForUri(url.toEncoded().constData(), nullptr, nullptr, launchFinished, &launch);
     SessionBusScope::runUntil(launch.finished);

@@ -1,6 +1,6 @@
-// The window before its first frame on Windows: cloaked. The compositor (DWM) keeps a cloaked
-// window off the screen while it is shown and drawn as usual, so nobody sees its undrawn client
-// area (white or black, depending on the graphics API) flash before the first frame.
+// The window before its first frame on Windows: cloaked, so that nobody sees its undrawn client
+// area (white or black, depending on the graphics API) flash
+// (docs/decisions/page-colour-before-first-frame.md).
 
 #include "window_background.h"
 

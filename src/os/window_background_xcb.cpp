@@ -1,6 +1,6 @@
-// The window background on X11. Qt creates its windows without one (background "None"), so until
-// the first frame the X server shows what was on the screen there: black on a bare X server.
-// A background pixel is painted by the server itself, the moment the window maps.
+// The window background on X11, where Qt gives its windows none
+// (docs/decisions/page-colour-before-first-frame.md). A background pixel is painted by the server
+// itself, the moment the window maps.
 
 #include "window_background.h"
 

@@ -76,8 +76,7 @@ package) # MSI UPGRADE_CODE
     listed=$(msiinfo export "$msi" File | tr -d '\r' | awk -F'\t' 'NR > 3 { sum += $4 } END { print sum }')
     bundled=$(find "$PLENVIK_MSI_BUNDLE" -type f -printf '%s\n' | awk '{ sum += $1 } END { print sum }')
     [ "$listed" = "$bundled" ] || fail "the File table holds $listed bytes, the bundle $bundled"
-    # Windows 10 1809 or later, by the build number in the registry: VersionNT is 603 on every
-    # Windows 10 and 11.
+    # Windows 10 1809 or later, by the build number in the registry (plenvik.wxs.in says why).
     msiinfo export "$msi" LaunchCondition | tr -d '\r' | grep -Fxq "Installed OR WINDOWSBUILD >= 17763	$product needs Windows 10 version 1809 or later." ||
         fail "no launch condition on the Windows build: $(msiinfo export "$msi" LaunchCondition)"
     msiinfo export "$msi" RegLocator | tr -d '\r' | grep -Fxq "WindowsBuild	2	SOFTWARE\Microsoft\Windows NT\CurrentVersion	CurrentBuildNumber	18" ||
