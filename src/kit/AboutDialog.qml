@@ -46,7 +46,7 @@ T.Popup {
     // The dialog makes and destroys its pages itself: the stack keeps what it made and popped
     // until its next transition, and it has none. Their types are loaded from their files at the
     // first push rather than with the home screen: they are most of the dialog, and most starts
-    // never show them.
+    // never show them. They belong to Kit.Impl, which the resources hold in Impl/ beside this file.
     // qmllint disable type
     // (the pages' types are known only once loaded)
     function showPage(file, properties) {
@@ -59,8 +59,8 @@ T.Popup {
     }
 
     function showLicenseList() {
-        const list = showPage("LicensePage.qml", {licenses: dialog.licenses})
-        list.licenseChosen.connect(entry => showPage("LicenseTextPage.qml", {
+        const list = showPage("Impl/LicensePage.qml", {licenses: dialog.licenses})
+        list.licenseChosen.connect(entry => showPage("Impl/LicenseTextPage.qml", {
             title: entry.component, licenseName: entry.license, text: LicenseTexts.read(entry.files)}))
     }
     // qmllint enable type

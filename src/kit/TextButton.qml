@@ -1,5 +1,6 @@
 import QtQuick
 import Kit
+import Kit.Impl
 
 ButtonBase {
     leftPadding: 12

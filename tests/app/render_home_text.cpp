@@ -15,6 +15,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KitPlugin)
+Q_IMPORT_QML_PLUGIN(KitImplPlugin)
 Q_IMPORT_QML_PLUGIN(PlenvikAppPlugin)
 
 namespace {

@@ -14,6 +14,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(KitPlugin)
+Q_IMPORT_QML_PLUGIN(KitImplPlugin)
 Q_IMPORT_QML_PLUGIN(PlenvikAppPlugin)
 
 namespace {

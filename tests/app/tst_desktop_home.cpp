@@ -12,6 +12,7 @@
 #include <QtQuickTest/quicktest.h>
 
 Q_IMPORT_QML_PLUGIN(KitPlugin)
+Q_IMPORT_QML_PLUGIN(KitImplPlugin)
 Q_IMPORT_QML_PLUGIN(PlenvikAppPlugin)
 
 namespace {

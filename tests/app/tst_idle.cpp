@@ -13,6 +13,7 @@
 #include <atomic>
 
 Q_IMPORT_QML_PLUGIN(KitPlugin)
+Q_IMPORT_QML_PLUGIN(KitImplPlugin)
 Q_IMPORT_QML_PLUGIN(PlenvikAppPlugin)
 
 using testing_support::centreOf;

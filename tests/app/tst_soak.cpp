@@ -19,6 +19,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(KitPlugin)
+Q_IMPORT_QML_PLUGIN(KitImplPlugin)
 Q_IMPORT_QML_PLUGIN(PlenvikAppPlugin)
 
 using namespace std::chrono_literals;
