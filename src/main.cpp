@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
 
     plenvik::setUpUrlOpener();
 
-    const kit::AppConfig config = plenvik::DesktopApp().configuration();
+    const kit::AppConfiguration config = plenvik::DesktopApp().configuration();
     kit::applyConfiguration(config); // names, locale, fonts, theme
     const auto window = plenvik::startHomeWindow(config, instance);
     if (!window)

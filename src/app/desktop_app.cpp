@@ -4,9 +4,9 @@
 
 namespace plenvik {
 
-kit::AppConfig DesktopApp::configuration() const
+kit::AppConfiguration DesktopApp::configuration() const
 {
-    kit::AppConfig config {
+    kit::AppConfiguration config {
         .title = Product::name(),
         .desktopFileName = Product::appId(),
         .windowIcons = {},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/app_config.h"
+#include "kit/app_configuration.h"
 
 namespace plenvik {
 
@@ -9,7 +9,7 @@ namespace plenvik {
 class DesktopApp
 {
 public:
-    kit::AppConfig configuration() const;
+    kit::AppConfiguration configuration() const;
 };
 
 } // namespace plenvik

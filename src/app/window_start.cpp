@@ -3,7 +3,7 @@
 #include "product.h"
 #include "start_failure.h"
 
-#include "kit/app_config.h"
+#include "kit/app_configuration.h"
 #include "kit/first_frame.h"
 #include "kit/toolkit.h"
 #include "os/single_instance.h"
@@ -55,7 +55,7 @@ void keepPipelineCache(const QString &folder)
     setEnvironment("QSG_RHI_PIPELINE_CACHE_SAVE", QDir::toNativeSeparators(file));
 }
 
-void finishStartAfterFirstFrame(QQuickWindow &window, const kit::AppConfig &config)
+void finishStartAfterFirstFrame(QQuickWindow &window, const kit::AppConfiguration &config)
 {
     kit::afterFirstFrame(window, [&window, config] {
         os::firstFramePresented(window);
@@ -95,7 +95,7 @@ void watchFirstFrame(QQuickWindow &window, os::SingleInstance &instance)
         });
 }
 
-std::unique_ptr<QQuickView> startHomeWindow(const kit::AppConfig &config, os::SingleInstance &instance)
+std::unique_ptr<QQuickView> startHomeWindow(const kit::AppConfiguration &config, os::SingleInstance &instance)
 {
     os::showUntilFirstFrame(config.pageColor);
 #ifdef Q_OS_WIN

@@ -7,7 +7,7 @@
 class QString;
 
 namespace kit {
-struct AppConfig;
+struct AppConfiguration;
 }
 namespace os {
 class SingleInstance;
@@ -22,7 +22,7 @@ namespace plenvik {
 // frame, the pipeline cache (Windows), the home page, the first-frame watch, the window shown
 // centred, and what is left until after the first frame. Null when the home page did not load;
 // that has been reported then.
-std::unique_ptr<QQuickView> startHomeWindow(const kit::AppConfig &config, os::SingleInstance &instance);
+std::unique_ptr<QQuickView> startHomeWindow(const kit::AppConfiguration &config, os::SingleInstance &instance);
 
 // The steps, each usable alone.
 
@@ -43,6 +43,6 @@ void watchFirstFrame(QQuickWindow &window, os::SingleInstance &instance);
 // where the system hides it until then, it gets the application's icon, and the URL opener loads
 // what the first press needs, away from the UI thread, so that neither the first frame nor the
 // press waits for any of it.
-void finishStartAfterFirstFrame(QQuickWindow &window, const kit::AppConfig &config);
+void finishStartAfterFirstFrame(QQuickWindow &window, const kit::AppConfiguration &config);
 
 } // namespace plenvik

@@ -91,7 +91,7 @@ QPalette paletteFrom(const Theme &theme)
 
 } // namespace
 
-void applyConfiguration(const AppConfig &config)
+void applyConfiguration(const AppConfiguration &config)
 {
     QGuiApplication::setApplicationDisplayName(config.title);
     QGuiApplication::setDesktopFileName(config.desktopFileName);
@@ -123,7 +123,7 @@ void applyConfiguration(const AppConfig &config)
     QGuiApplication::setPalette(paletteFrom(*theme));
 }
 
-void applyWindowIcon(const AppConfig &config)
+void applyWindowIcon(const AppConfiguration &config)
 {
     QIcon icon;
     for (const QString &file : config.windowIcons) {
@@ -147,7 +147,7 @@ void prepareEngine(QQmlEngine &engine)
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
 }
 
-std::unique_ptr<QQuickView> createHomeView(const AppConfig &config)
+std::unique_ptr<QQuickView> createHomeView(const AppConfiguration &config)
 {
     auto view = std::make_unique<QQuickView>();
     prepareEngine(*view->engine());

@@ -26,7 +26,7 @@ namespace {
 // The home window as the application shows it.
 std::unique_ptr<QQuickView> showHomeWindow()
 {
-    const kit::AppConfig config = DesktopApp().configuration();
+    const kit::AppConfiguration config = DesktopApp().configuration();
     kit::applyConfiguration(config);
     auto window = kit::createHomeView(config);
     if (window->status() == QQuickView::Ready)
@@ -136,7 +136,7 @@ void TestAppShell::theHomeWindowIsTitledCentredAndShowsTheHomeScreen()
 // size they need; each one is the badge with its glyph.
 void TestAppShell::theWindowIconIsTheBadge()
 {
-    const kit::AppConfig config = DesktopApp().configuration();
+    const kit::AppConfiguration config = DesktopApp().configuration();
     const auto window = showHomeWindow();
     QCOMPARE(window->status(), QQuickView::Ready);
     QCOMPARE(QGuiApplication::desktopFileName(), QString::fromLatin1(expected::appId));
@@ -178,7 +178,7 @@ void TestAppShell::theWindowIconIsTheBadge()
 // frame does not wait for it, and once, however many frames follow.
 void TestAppShell::theOpenerIsPreparedOnceAfterTheFirstFrame()
 {
-    const kit::AppConfig config = DesktopApp().configuration();
+    const kit::AppConfiguration config = DesktopApp().configuration();
     testing_support::FakeUrlOpener *opener = testing_support::registerFakeUrlOpener();
     const auto window = showHomeWindow();
     QCOMPARE(window->status(), QQuickView::Ready);

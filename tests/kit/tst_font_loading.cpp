@@ -32,7 +32,7 @@ private slots:
 void TestFontLoading::facesOfTheConfiguredFamily()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
-    kit::AppConfig config;
+    kit::AppConfiguration config;
     config.fontFamily = QStringLiteral("Plenvik Sora");
     config.fontFaces = {{regular, 400}, {semiBold, 600}, {extraBold, 800}};
     kit::applyConfiguration(config);
@@ -55,7 +55,7 @@ void TestFontLoading::aFaceOfAnotherFamilyIsReported_data()
 void TestFontLoading::aFaceOfAnotherFamilyIsReported()
 {
     QFETCH(QString, family);
-    kit::AppConfig config;
+    kit::AppConfiguration config;
     config.fontFamily = family;
     config.fontFaces = {{regular, 400}};
     QTest::ignoreMessage(QtWarningMsg,
@@ -69,7 +69,7 @@ void TestFontLoading::aFaceOfAnotherFamilyIsReported()
 
 void TestFontLoading::everyIconFontIsKept()
 {
-    kit::AppConfig config;
+    kit::AppConfiguration config;
     config.fontFamily = QStringLiteral("Plenvik Sora");
     config.iconFonts = {icons, extraBold};
     kit::applyConfiguration(config);

@@ -17,7 +17,7 @@ namespace testing_support {
 inline std::unique_ptr<QQuickView> showHomeView()
 {
     static bool configured = false;
-    const kit::AppConfig config = plenvik::DesktopApp().configuration();
+    const kit::AppConfiguration config = plenvik::DesktopApp().configuration();
     if (!configured) {
         kit::applyConfiguration(config);
         configured = true;

@@ -16,7 +16,7 @@ struct FontFace {
 };
 
 // What an application tells the toolkit about itself; the toolkit keeps it for the window's life.
-struct AppConfig {
+struct AppConfiguration {
     QString title;
     QString desktopFileName; // the installed .desktop file's name without suffix; ties windows to it
     QStringList windowIcons; // the application icon, one image file per size
